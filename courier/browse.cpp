@@ -32,10 +32,10 @@ static void AddMenuEntry(const char *Name, AddressList *List) {
     if (strlen(Name) > MENU_TEXT_MAX) return;
   }
   if (List->Count + 1 > List->Capacity) {
-    FarMenuItem *Grown = (FarMenuItem *)realloc(
+    FarMenuItem *Grown = (FarMenuItem *)ResizeBlock(
         List->Items, (size_t)(List->Capacity + LIST_STEP) * sizeof(FarMenuItem));
     if (!Grown) {
-      free(List->Items);
+      ReleaseBlock(List->Items);
       List->Items = NULL;
       List->Count = List->Capacity = 0;
       List->Failed = true;
@@ -76,7 +76,7 @@ static int EnumServers(NETRESOURCEA *Start, AddressList *List, const ContainerPa
   ContainerPath Here = {Start ? Start->lpRemoteName : NULL, Outer, Outer ? Outer->Depth + 1 : 0};
   HANDLE Enum;
   if (WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_DISK, 0, Start, &Enum) != NO_ERROR) return 0;
-  NETRESOURCEA *Buffer = (NETRESOURCEA *)calloc(1, ENUM_BUFFER_SIZE);
+  NETRESOURCEA *Buffer = (NETRESOURCEA *)AllocateZeroed(ENUM_BUFFER_SIZE);
   if (!Buffer) {
     WNetCloseEnum(Enum);
     return -1;
@@ -99,7 +99,7 @@ static int EnumServers(NETRESOURCEA *Start, AddressList *List, const ContainerPa
     }
   } while (Status == NO_ERROR);
   WNetCloseEnum(Enum);
-  free(Buffer);
+  ReleaseBlock(Buffer);
   return 0;
 }
 
@@ -201,12 +201,7 @@ static void ShowAddressMenu(char *Recipients, AddressList &List) {
 void ChooseRecipients(char *Recipients, const char *Sources) {
   AddressList List;
   memset(&List, 0, sizeof List);
-  try {
-    BuildAddressList(Sources, &List);
-    if (HasNames(List)) ShowAddressMenu(Recipients, List);
-  } catch (...) {
-    free(List.Items);
-    throw;
-  }
-  free(List.Items);
+  BuildAddressList(Sources, &List);
+  if (HasNames(List)) ShowAddressMenu(Recipients, List);
+  ReleaseBlock(List.Items);
 }

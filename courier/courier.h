@@ -38,8 +38,8 @@ enum {
 const char *GetMessageText(int MsgNumber);
 void ShowError(int MsgNumber);
 
-// The busy notice: shown while it lives. Notices that a structured exception
-// skipped are restored by RestoreBusyNotices.
+// The busy notice: shown while it lives. A failure jumps past the destructor;
+// OpenPlugin's handler then restores what is left (RestoreBusyNotices).
 class Warning {
 public:
   explicit Warning(int MsgNumber);
@@ -65,8 +65,17 @@ struct PackedDialogItem {
 enum { MESSAGE_NUMBER_LIMIT = 2000 };
 void ExpandDialogItems(const PackedDialogItem *Packed, FarDialogItem *Items, int Count);
 
-// malloc that raises the dialog's failure instead of returning null.
+// Blocks the dialog holds. A failure jumps past their release; OpenPlugin's
+// handler then releases what is left (ReleaseHeldBlocks).
+// malloc that raises the dialog's failure (a structured exception) instead
+// of returning null.
 void *AllocateOrFail(size_t Size);
+// calloc and realloc for blocks the dialog holds; null on failure (a failed
+// resize keeps Block).
+void *AllocateZeroed(size_t Size);
+void *ResizeBlock(void *Block, size_t Size);
+void ReleaseBlock(void *Block);
+void ReleaseHeldBlocks();
 
 int ReadStringSetting(HKEY Root, const char *SubKey, const char *ValueName, char *Buffer,
                       const char *Default, DWORD Size);

@@ -68,6 +68,7 @@ HANDLE WINAPI OpenPlugin(int, INT_PTR) {
     // are guarded as well; every failed round drops one notice.
     while (!CallGuarded(RunRestoreBusyNotices, NULL)) {
     }
+    ReleaseHeldBlocks();
     int Msg = MDialogFailed;
     CallGuarded(RunShowError, &Msg);
   }

@@ -2,7 +2,6 @@
 
 #include "text.h"
 
-#include <new>
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,7 +9,9 @@ PluginStartupInfo StartupInfo;
 char PluginKeyPath[PLUGIN_KEY_PATH_SIZE];
 char LastRecipients[RECIPIENTS_SIZE];
 
-enum { KEY_PATH_SIZE = 512, MAX_BUSY_NOTICES = 8 };
+// Held blocks: at most the dialog's items, the address list, one buffer per
+// level of network containers (16) and the message buffers at once.
+enum { KEY_PATH_SIZE = 512, MAX_BUSY_NOTICES = 8, MAX_HELD_BLOCKS = 24 };
 
 const char *GetMessageText(int MsgNumber) {
   const char *Text = StartupInfo.GetMsg(StartupInfo.ModuleNumber, MsgNumber);
@@ -23,31 +24,38 @@ void ShowError(int MsgNumber) {
   StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, NULL, Lines, 3, 1);
 }
 
-// Screens saved by the busy notices alive, oldest first. A structured
-// exception may jump over a notice's destructor; OpenPlugin's handler then
-// restores what is left here.
+// Screens saved by the busy notices alive and blocks held, oldest first. A
+// failure jumps over a notice's destructor and a block's release;
+// OpenPlugin's handler then restores and releases what is left here. Beyond
+// the table's size an entry is only not kept for that.
 static void *BusyScreens[MAX_BUSY_NOTICES];
 static int BusyCount;
+static void *HeldBlocks[MAX_HELD_BLOCKS];
+static int HeldCount;
 
-static void ForgetBusyScreen(void *Screen) {
-  for (int I = BusyCount - 1; I >= 0; I--)
-    if (BusyScreens[I] == Screen) {
-      memmove(BusyScreens + I, BusyScreens + I + 1, (BusyCount - I - 1) * sizeof *BusyScreens);
-      BusyCount--;
+static void KeepEntry(void **Table, int *Count, int Size, void *Entry) {
+  if (Entry && *Count < Size) Table[(*Count)++] = Entry;
+}
+
+static void ForgetEntry(void **Table, int *Count, void *Entry) {
+  for (int I = *Count - 1; I >= 0; I--)
+    if (Table[I] == Entry) {
+      memmove(Table + I, Table + I + 1, (*Count - I - 1) * sizeof *Table);
+      --*Count;
       return;
     }
 }
 
 Warning::Warning(int MsgNumber) {
   SavedScreen = StartupInfo.SaveScreen(0, 0, -1, -1);
-  if (BusyCount < MAX_BUSY_NOTICES) BusyScreens[BusyCount++] = SavedScreen;
+  KeepEntry(BusyScreens, &BusyCount, MAX_BUSY_NOTICES, SavedScreen);
   Lines[0] = "";
   Lines[1] = GetMessageText(MsgNumber);
   StartupInfo.Message(StartupInfo.ModuleNumber, 0, NULL, Lines, 2, 0);
 }
 
 Warning::~Warning() {
-  ForgetBusyScreen(SavedScreen);
+  ForgetEntry(BusyScreens, &BusyCount, SavedScreen);
   StartupInfo.RestoreScreen(SavedScreen);
 }
 
@@ -76,8 +84,31 @@ void ExpandDialogItems(const PackedDialogItem *Packed, FarDialogItem *Items, int
 
 void *AllocateOrFail(size_t Size) {
   void *Block = malloc(Size);
-  if (!Block) throw std::bad_alloc();
+  if (!Block) RaiseException(STATUS_NO_MEMORY, EXCEPTION_NONCONTINUABLE, 0, NULL);
+  KeepEntry(HeldBlocks, &HeldCount, MAX_HELD_BLOCKS, Block);
   return Block;
+}
+
+void *AllocateZeroed(size_t Size) {
+  void *Block = calloc(1, Size);
+  KeepEntry(HeldBlocks, &HeldCount, MAX_HELD_BLOCKS, Block);
+  return Block;
+}
+
+void *ResizeBlock(void *Block, size_t Size) {
+  ForgetEntry(HeldBlocks, &HeldCount, Block);
+  void *Resized = realloc(Block, Size);
+  KeepEntry(HeldBlocks, &HeldCount, MAX_HELD_BLOCKS, Resized ? Resized : Block);
+  return Resized;
+}
+
+void ReleaseBlock(void *Block) {
+  ForgetEntry(HeldBlocks, &HeldCount, Block);
+  free(Block);
+}
+
+void ReleaseHeldBlocks() {
+  while (HeldCount > 0) free(HeldBlocks[--HeldCount]);
 }
 
 // PluginKeyPath, then "\" and SubKey; false when there is no valid path.

@@ -7,15 +7,12 @@
 // handler chain (fs:[0]), on x86-64 a handler named in CallGuarded's unwind
 // data. The handler unwinds the frames above and jumps back to the state
 // that CallGuarded saved.
-
-static bool __attribute__((noinline)) CallCatching(void (*Body)(void *), void *Context) {
-  try {
-    Body(Context);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+//
+// Courier is built without C++ exceptions: nothing in it throws (an
+// allocation failure raises a structured exception), and the runtime support
+// would make the DLL several times larger and tie it to newer Windows. A
+// host's C++ exception crosses into Courier as a structured exception and is
+// caught as one.
 
 #if defined(__i386__)
 
@@ -52,7 +49,8 @@ bool CallGuarded(void (*Body)(void *), void *Context) {
   volatile bool Done = false;
   if (__builtin_setjmp(Guard.Resume) == 0) {
     WriteHandlerChain(&Guard);
-    Done = CallCatching(Body, Context);
+    Body(Context);
+    Done = true;
   }
   WriteHandlerChain(Guard.Next);
   return Done;
@@ -97,7 +95,8 @@ bool __attribute__((noinline)) CallGuarded(void (*Body)(void *), void *Context) 
   volatile bool Done = false;
   if (__builtin_setjmp(Guard.Resume) == 0) {
     ActiveGuard = &Guard;
-    Done = CallCatching(Body, Context);
+    Body(Context);
+    Done = true;
   }
   ActiveGuard = Guard.Outer;
   return Done;

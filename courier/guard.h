@@ -1,6 +1,7 @@
-// Runs Body so that no failure inside it reaches the host: C++ exceptions and
-// structured exceptions (access violations, RaiseException), also those
-// raised inside a host service or a network function that Body called.
+// Runs Body so that no failure inside it reaches the host: structured
+// exceptions (access violations, RaiseException, a host's C++ exception),
+// also those raised inside a host service or a network function that Body
+// called.
 #ifndef COURIER_GUARD_H
 #define COURIER_GUARD_H
 

@@ -93,7 +93,7 @@ void AddToHistory(const char *Text) {
     }
     WriteStringSetting(HKEY_CURRENT_USER, "", HistoryValueName(Newest), Text);
   }
-  free(Buffer);
+  ReleaseBlock(Buffer);
 }
 
 // Sends to each name of the ';'-separated list in turn until one fails;
@@ -126,13 +126,7 @@ static int SendFromDialog(FarDialogItem *Items) {
   if (FindLastLine(Lines, MESSAGE_LINES) < 0 || !Recipients[0]) return 0;
 
   char *Text = (char *)AllocateOrFail(MESSAGE_TEXT_SIZE);
-  WCHAR *Wide;
-  try {
-    Wide = (WCHAR *)AllocateOrFail(UNICODE_MESSAGE_SIZE * sizeof(WCHAR));
-  } catch (...) {
-    free(Text);
-    throw;
-  }
+  WCHAR *Wide = (WCHAR *)AllocateOrFail(UNICODE_MESSAGE_SIZE * sizeof(WCHAR));
   BuildMessageText(Text, MESSAGE_TEXT_SIZE, Lines, MESSAGE_LINES);
   int Chars = MultiByteToWideChar(CP_OEMCP, MB_PRECOMPOSED, Text, -1, Wide, UNICODE_MESSAGE_SIZE);
   if (Chars <= 0) Wide[0] = 0, Chars = 1;
@@ -142,15 +136,10 @@ static int SendFromDialog(FarDialogItem *Items) {
     Warning Busy(MSending);
     Status = SendToRecipients(Recipients, Wide, (DWORD)(Chars - 1) * sizeof(WCHAR));
   }
-  free(Wide);
-  try {
-    if (Status != NERR_Success) ShowError(MSendFailed);
-    AddToHistory(Text);
-  } catch (...) {
-    free(Text);
-    throw;
-  }
-  free(Text);
+  ReleaseBlock(Wide);
+  if (Status != NERR_Success) ShowError(MSendFailed);
+  AddToHistory(Text);
+  ReleaseBlock(Text);
   CopyText(LastRecipients, Recipients, sizeof LastRecipients);
   return 1;
 }
@@ -162,7 +151,7 @@ static void LoadFromHistory(FarDialogItem *Items, int *Cursor) {
     for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
     SplitMessageText(Entry, Lines, MESSAGE_LINES);
   }
-  free(Entry);
+  ReleaseBlock(Entry);
 }
 
 static int RunDialogLoop(FarDialogItem *Items, const char *Sources) {
@@ -179,15 +168,9 @@ static int RunDialogLoop(FarDialogItem *Items, const char *Sources) {
 
 int RunMessageDialog(const char *Sources) {
   FarDialogItem *Items = (FarDialogItem *)AllocateOrFail(MESSAGE_ITEMS * sizeof(FarDialogItem));
-  int Result;
-  try {
-    ExpandDialogItems(MessageItems, Items, MESSAGE_ITEMS);
-    CopyText(Items[ITEM_RECIPIENTS].Data, LastRecipients, sizeof Items[ITEM_RECIPIENTS].Data);
-    Result = RunDialogLoop(Items, Sources);
-  } catch (...) {
-    free(Items);
-    throw;
-  }
-  free(Items);
+  ExpandDialogItems(MessageItems, Items, MESSAGE_ITEMS);
+  CopyText(Items[ITEM_RECIPIENTS].Data, LastRecipients, sizeof Items[ITEM_RECIPIENTS].Data);
+  int Result = RunDialogLoop(Items, Sources);
+  ReleaseBlock(Items);
   return Result;
 }

@@ -695,4 +695,30 @@ TEST_F(Courier, FailuresInsideTheDialogShowMessage12AndCourierGoesOn) {
   }
 }
 
+// A failure jumps past the release of the dialog's items and the address
+// list; OpenPlugin's handler releases them, so failing again and again leaves
+// the heap as it was (each round would otherwise keep some 20 KB).
+TEST_F(Courier, FailuresReleaseWhatTheDialogHeld) {
+  SetNetwork(Office);
+  Plugin *P = LoadCourier();
+  ASSERT_TRUE(P);
+  SetString(Key(), "Domains", "*DC:ALPHA");
+  auto FailInTheMenu = [&] {
+    H.Calls.clear();
+    H.FailCall(Service::Menu, Fault::RaiseException);
+    H.AnswerDialog(Compose("alice", {{1, "hi"}}, BROWSE));
+    H.AnswerMessage(0);
+    EXPECT_EQ(P->OpenPlugin(OPEN_PLUGINSMENU, 0), INVALID_HANDLE_VALUE);
+    // Only the address menu fails: the list was built when the box shows.
+    EXPECT_EQ(LastCall().MessageData.Lines, std::vector<std::string>({P->Msg(0), P->Msg(12), P->Msg(1)}));
+    EXPECT_EQ(H.OpenScreens(), 0);
+  };
+  for (int Round = 0; Round < 3; Round++) FailInTheMenu();  // the heaps' own caches settle
+  size_t Before = HeapBytesInUse();
+  for (int Round = 0; Round < 40; Round++) FailInTheMenu();
+  size_t After = HeapBytesInUse();
+  EXPECT_LT(After, Before + 16384) << "the heap grew by " << (long long)(After - Before);
+  ExpectNoEmulatorFailures();
+}
+
 }  // namespace

@@ -13,6 +13,22 @@ inline std::string DistPath(const std::string &Relative) {
   return std::string(DIST_DIR) + "/" + Relative;
 }
 
+// Bytes in use in every heap of the process.
+inline size_t HeapBytesInUse() {
+  HANDLE Heaps[64];
+  DWORD Count = GetProcessHeaps(64, Heaps);
+  size_t Total = 0;
+  for (DWORD I = 0; I < Count && I < 64; I++) {
+    PROCESS_HEAP_ENTRY E;
+    E.lpData = nullptr;
+    if (!HeapLock(Heaps[I])) continue;
+    while (HeapWalk(Heaps[I], &E))
+      if (E.wFlags & PROCESS_HEAP_ENTRY_BUSY) Total += E.cbData;
+    HeapUnlock(Heaps[I]);
+  }
+  return Total;
+}
+
 inline void DeleteRegistryTree(const std::string &Key) {
   RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
   RegDeleteKeyA(HKEY_CURRENT_USER, Key.c_str());

@@ -1,0 +1,191 @@
+// The shipped DLLs as files: what they import, their size, their
+// thread-local storage and their version resource. The 1.x host runs on
+// Windows XP and Server 2003 too, where a DLL that imports one function the
+// system lacks is not loaded at all, and where a DLL loaded with LoadLibrary
+// gets no static thread-local storage from the loader.
+#include "peimage.h"
+#include "version.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a user installs (32-bit), each with its size budget.
+const struct {
+  const char *Path;  // below dist/
+  unsigned Budget;   // bytes
+} Shipped[] = {
+    {"Marquee/Marquee.dll", 48 * 1024},
+    {"Courier/Courier.dll", 64 * 1024},
+    {"Almanac/Almanac.dll", 80 * 1024},
+    {"Almanac/Dialog.gen", 64 * 1024},
+};
+
+std::string Lower(std::string Text) {
+  for (char &C : Text) C = (char)tolower((unsigned char)C);
+  return Text;
+}
+
+std::string FileName(const std::string &Path) { return Path.substr(Path.rfind('/') + 1); }
+
+// The 32-bit dist/, and the 64-bit tree's own copy when this is that tree.
+std::vector<std::string> DistDirs() {
+  std::vector<std::string> Dirs = {DIST32_DIR};
+  if (std::string(DIST_DIR) != DIST32_DIR) Dirs.push_back(DIST_DIR);
+  return Dirs;
+}
+
+bool ReadImage(const std::string &Path, PeImage *Image) {
+  std::string Error;
+  if (ReadPeImage(Path, Image, &Error)) return true;
+  ADD_FAILURE() << Path << ": " << Error
+                << (Error == "cannot be opened" ? " (the 32-bit tree lays out dist/; ./run test builds it first)" : "");
+  return false;
+}
+
+// The names a system DLL exports on Windows XP / Server 2003, by the DLL's
+// name in lower case without ".dll"; none when there is no list for it.
+const std::set<std::string> *ExportsOnXP(const std::string &Dll) {
+  static std::map<std::string, std::set<std::string>> Lists;
+  std::string Key = Lower(Dll);
+  if (Key.size() > 4 && Key.compare(Key.size() - 4, 4, ".dll") == 0) Key.resize(Key.size() - 4);
+  auto Found = Lists.find(Key);
+  if (Found != Lists.end()) return &Found->second;
+  std::ifstream In(std::string(NT5_EXPORTS_DIR) + "/" + Key + ".txt");
+  if (!In) return nullptr;
+  std::set<std::string> &Names = Lists[Key];
+  for (std::string Line; std::getline(In, Line);) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (!Line.empty()) Names.insert(Line);
+  }
+  return &Names;
+}
+
+}  // namespace
+
+TEST(ReleaseImage, EveryShippedDllIsChecked) {
+  std::set<std::string> Known;
+  for (auto &S : Shipped) Known.insert(Lower(S.Path));
+  WIN32_FIND_DATAA Folder, File;
+  HANDLE Folders = FindFirstFileA((std::string(DIST32_DIR) + "/*").c_str(), &Folder);
+  ASSERT_NE(Folders, INVALID_HANDLE_VALUE) << DIST32_DIR;
+  int Found = 0;
+  do {
+    std::string F = Folder.cFileName;
+    if (!(Folder.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || F == "." || F == "..") continue;
+    HANDLE Files = FindFirstFileA((std::string(DIST32_DIR) + "/" + F + "/*").c_str(), &File);
+    if (Files == INVALID_HANDLE_VALUE) continue;
+    do {
+      std::string N = Lower(File.cFileName);
+      if (N.size() < 4 || (N.compare(N.size() - 4, 4, ".dll") && N.compare(N.size() - 4, 4, ".gen")))
+        continue;
+      Found++;
+      EXPECT_TRUE(Known.count(Lower(F + "/" + File.cFileName)))
+          << F << "/" << File.cFileName << " is shipped but has no size budget in this test";
+    } while (FindNextFileA(Files, &File));
+    FindClose(Files);
+  } while (FindNextFileA(Folders, &Folder));
+  FindClose(Folders);
+  EXPECT_EQ(Found, (int)(sizeof Shipped / sizeof *Shipped)) << "a DLL of the table is missing";
+}
+
+TEST(ReleaseImage, ImportsOnlyWhatWindowsXPExports) {
+  for (auto &S : Shipped) {
+    std::string Path = std::string(DIST32_DIR) + "/" + S.Path;
+    PeImage Image;
+    if (!ReadImage(Path, &Image)) continue;
+    EXPECT_FALSE(Image.Is64) << S.Path;
+    EXPECT_FALSE(Image.Imports.empty()) << S.Path;
+    for (const PeImport &I : Image.Imports) {
+      const std::set<std::string> *Exports = ExportsOnXP(I.Dll);
+      if (!Exports)
+        ADD_FAILURE() << S.Path << " imports " << I.Function << " from " << I.Dll
+                      << ", a DLL that is not known to come with Windows XP";
+      else if (!Exports->count(I.Function))
+        ADD_FAILURE() << S.Path << " imports " << I.Function << " from " << I.Dll
+                      << ", which Windows XP / Server 2003 does not export";
+    }
+  }
+}
+
+TEST(ReleaseImage, StaysWithinItsSizeBudget) {
+  for (auto &S : Shipped) {
+    PeImage Image;
+    if (!ReadImage(std::string(DIST32_DIR) + "/" + S.Path, &Image)) continue;
+    EXPECT_LE(Image.FileSize, S.Budget) << S.Path << " has outgrown its budget";
+  }
+}
+
+// The startup code of the compiler's runtime brings a TLS directory of its
+// own, whose template is one marker byte, padded to a pointer; the runtime's
+// DLL entry calls its callbacks itself where the loader does not. A
+// thread-local variable of ours placed in the image would make the template
+// larger: on XP, in a DLL loaded with LoadLibrary, it would live in another
+// module's slot.
+TEST(ReleaseImage, NeedsNoThreadLocalStorageFromTheLoader) {
+  for (const std::string &Dir : DistDirs())
+    for (auto &S : Shipped) {
+      std::string Path = Dir + "/" + S.Path;
+      PeImage Image;
+      if (!ReadImage(Path, &Image)) continue;
+      if (!Image.TlsDirectoryRva) continue;
+      size_t Marker = Image.Is64 ? 8 : 4;
+      EXPECT_LE(Image.TlsTemplateBytes, Marker) << Path << ": thread-local data in the image";
+      EXPECT_EQ(Image.TlsZeroFill, 0u) << Path << ": thread-local data in the image";
+      EXPECT_EQ(Image.TlsTemplate, std::vector<uint8_t>(Image.TlsTemplate.size(), 0))
+          << Path << ": thread-local data in the image";
+    }
+}
+
+TEST(ReleaseImage, EveryDllReportsItsVersion) {
+  const DWORD Ms = PLUGINS_VERSION_MAJOR << 16 | PLUGINS_VERSION_MINOR,
+              Ls = PLUGINS_VERSION_PATCH << 16;
+  for (const std::string &Dir : DistDirs())
+    for (auto &S : Shipped) {
+      std::string Path = Dir + "/" + S.Path;
+      SCOPED_TRACE(Path);
+      DWORD Ignored = 0, Size = GetFileVersionInfoSizeA(Path.c_str(), &Ignored);
+      ASSERT_GT(Size, 0u) << "no version resource";
+      std::vector<char> Data(Size);
+      ASSERT_TRUE(GetFileVersionInfoA(Path.c_str(), 0, Size, Data.data()));
+      VS_FIXEDFILEINFO *Fixed = nullptr;
+      UINT Length = 0;
+      ASSERT_TRUE(VerQueryValueA(Data.data(), "\\", (void **)&Fixed, &Length));
+      ASSERT_GE(Length, sizeof *Fixed);
+      EXPECT_EQ(Fixed->dwSignature, 0xFEEF04BDu);
+      EXPECT_EQ(Fixed->dwFileVersionMS, Ms);
+      EXPECT_EQ(Fixed->dwFileVersionLS, Ls);
+      EXPECT_EQ(Fixed->dwProductVersionMS, Ms);
+      EXPECT_EQ(Fixed->dwProductVersionLS, Ls);
+      EXPECT_EQ(Fixed->dwFileType, (DWORD)VFT_DLL);
+
+      WORD *Translation = nullptr;
+      ASSERT_TRUE(VerQueryValueA(Data.data(), "\\VarFileInfo\\Translation", (void **)&Translation,
+                                 &Length));
+      ASSERT_GE(Length, 4u);
+      char Block[64];
+      snprintf(Block, sizeof Block, "\\StringFileInfo\\%04x%04x\\", Translation[0], Translation[1]);
+      auto Value = [&](const char *Name) {
+        char *Text = nullptr;
+        UINT Chars = 0;
+        if (!VerQueryValueA(Data.data(), (std::string(Block) + Name).c_str(), (void **)&Text,
+                            &Chars) || !Text)
+          return std::string("(missing)");
+        return std::string(Text);
+      };
+      EXPECT_EQ(Value("FileVersion"), PLUGINS_VERSION_TEXT);
+      EXPECT_EQ(Value("ProductVersion"), PLUGINS_VERSION_TEXT);
+      EXPECT_EQ(Value("OriginalFilename"), FileName(S.Path));
+      std::string Product = Value("ProductName"), Description = Value("FileDescription");
+      EXPECT_EQ(Product, std::string(S.Path).substr(0, std::string(S.Path).find('/')));
+      EXPECT_TRUE(Description != "(missing)" && !Description.empty());
+    }
+}
