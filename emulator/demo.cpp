@@ -178,8 +178,8 @@ static void DemoCourier() {
   printf("\n=== Courier ===\n");
   NetStub Net;
   if (!Net.Bind()) {
-    printf("The stand-in LAN Manager is not in use (netapi32.dll and mpr.dll beside the demo,\n"
-           "WINEDLLOVERRIDES=\"netapi32,mpr=n\"): Courier is not shown.\n");
+    printf("The stand-in LAN Manager is not in use (netapi32.dll, mpr.dll, wtsapi32.dll beside\n"
+           "the demo, WINEDLLOVERRIDES=\"netapi32,mpr,wtsapi32=n\"): Courier is not shown.\n");
     return;
   }
   Net.Load(DemoNetwork);
