@@ -234,13 +234,15 @@ TEST(CourierReport, ReasonIsTheCodeAndTheSystemsTextWrappedAtBlanks) {
   EXPECT_EQ(Reason(" \r\n\t", 0), L({"0"}));
   EXPECT_EQ(Reason("two\r\nlines  and\tblanks", 7), L({"7: two lines and blanks"}));
 
-  // Words of 9 characters and a blank: six to a 64-character line.
+  // Words of 9 characters: "1312:" and five make 55, a sixth would make 65.
   std::string Words;
   for (int I = 0; I < 12; I++) Words += "abcdefgh" + std::to_string(I % 10) + " ";
-  L Wrapped = Reason(Words.c_str(), 1312);
-  ASSERT_EQ(Wrapped.size(), 3u);
-  EXPECT_EQ(Wrapped[0], "1312: abcdefgh0 abcdefgh1 abcdefgh2 abcdefgh3 abcdefgh4 abcdefgh5");
-  EXPECT_EQ(Wrapped[1], "abcdefgh6 abcdefgh7 abcdefgh8 abcdefgh9 abcdefgh0 abcdefgh1");
+  EXPECT_EQ(Reason(Words.c_str(), 1312),
+            L({"1312: abcdefgh0 abcdefgh1 abcdefgh2 abcdefgh3 abcdefgh4",
+               "abcdefgh5 abcdefgh6 abcdefgh7 abcdefgh8 abcdefgh9 abcdefgh0", "abcdefgh1"}));
+  // Exactly 64 characters stay on one line.
+  EXPECT_EQ(Reason(("x " + std::string(REPORT_LINE_MAX - 5, 'y')).c_str(), 1),
+            L({"1: x " + std::string(REPORT_LINE_MAX - 5, 'y')}));
 
   // Too long for three lines: the last one ends in dots.
   std::string Long;
