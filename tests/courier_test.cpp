@@ -528,6 +528,20 @@ TEST_F(Courier, RouteZeroOrAMissingWtsapi32LeavesTheMessengerAlone) {
   }
 }
 
+TEST_F(Courier, LoadsWithoutWtsapi32) {
+  SetNetwork("nowtsapi");
+  Plugin *P = LoadCourier();
+  ASSERT_TRUE(P) << "Courier is not bound to wtsapi32.dll";
+  auto Base = (BYTE *)P->Module;
+  auto Nt = (IMAGE_NT_HEADERS *)(Base + ((IMAGE_DOS_HEADER *)Base)->e_lfanew);
+  auto &Dir = Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  int Imported = 0;
+  for (auto D = (IMAGE_IMPORT_DESCRIPTOR *)(Base + Dir.VirtualAddress); D->Name; D++, Imported++)
+    EXPECT_NE(lstrcmpiA((const char *)(Base + D->Name), "wtsapi32.dll"), 0);
+  EXPECT_GT(Imported, 0);
+  EXPECT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr);
+}
+
 TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
   std::string Long(100, 'n');
   struct {
