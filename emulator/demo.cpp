@@ -172,6 +172,9 @@ server  | \\BETA | WORKGROUP
 user    | \\ALPHA | alice
 user    | \\ALPHA | bob
 user    | \\ALPHA | ALPHA$ | trust
+# bob's computer has no messenger; he works in a session of this one.
+refuse  | bob | 2273
+session | . | 1 | bob | active
 )";
 
 static void DemoCourier() {
@@ -227,6 +230,12 @@ static void DemoCourier() {
     std::string Body = WideToUtf8(Text);
     for (size_t Cut; (Cut = Body.find("\r\n")) != std::string::npos;) Body.replace(Cut, 2, " / ");
     printf("  to %s: \"%s\"\n", WideToUtf8(To).c_str(), Body.c_str());
+  }
+  printf("Shown in terminal-services sessions (the messenger could not reach them):\n");
+  for (int I = 0; I < Net.BoxCount(); I++) {
+    const NetStubBox *B = Net.Box(I);
+    printf("  session %lu on %s, titled \"%s\"\n", (unsigned long)B->Session,
+           WideToUtf8(B->Server).c_str(), WideToUtf8(B->Title).c_str());
   }
   printf("History entry 0 (%s\\COURIER_message0) holds the message; the recipient field\n"
          "keeps \"%s\" for the next opening.\n",
