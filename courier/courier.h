@@ -33,6 +33,10 @@ enum {
   MSending = 14,
   MHistory = 15,
   MAddressBottom = 16,
+  MRouteSessions = 17,
+  MNotDelivered = 18,
+  MNotTried = 19,
+  MSessionTitle = 20,
 };
 
 const char *GetMessageText(int MsgNumber);
@@ -82,6 +86,21 @@ int ReadStringSetting(HKEY Root, const char *SubKey, const char *ValueName, char
 void WriteStringSetting(HKEY Root, const char *SubKey, const char *ValueName, const char *Text);
 HKEY CreatePluginKey(HKEY Root, const char *SubKey);
 HKEY OpenPluginKey(HKEY Root, const char *SubKey);
+
+// "Route": 0 sends through the messenger only, 1 (the default, and what any
+// other stored value means) tries the sessions route when the messenger is
+// absent.
+int ReadRouteSetting();
+void WriteRouteSetting(int Route);
+// The sessions route for one recipient whose messenger send failed with
+// Status: the result of that route, or Status when wtsapi32 is not there.
+DWORD SendToSessions(const WCHAR *Name, const WCHAR *Message, DWORD Bytes, DWORD Status);
+// Releases what the sessions route loaded for one send.
+void EndSessionRoute();
+// The error box of a failed send: the recipient Name (NameLen bytes), the
+// system's reason for Status, and the recipients not tried (Rest, may be
+// empty).
+void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *Rest);
 
 // The message dialog; 1 when a send was attempted.
 int RunMessageDialog(const char *Sources);

@@ -8,7 +8,7 @@
 static const char *MenuStrings[1];
 static const char *ConfigStrings[1];
 
-enum { CONFIG_EDIT = 0, CONFIG_OK = 1, CONFIG_ITEMS = 5 };
+enum { CONFIG_EDIT = 0, CONFIG_OK = 1, CONFIG_ROUTE = 5, CONFIG_ITEMS = 6 };
 
 static const PackedDialogItem ConfigItems[CONFIG_ITEMS] = {
   {DI_EDIT, 15, 3, 48, 0, 1, 0, 0, 0, (INT_PTR)""},
@@ -16,6 +16,7 @@ static const PackedDialogItem ConfigItems[CONFIG_ITEMS] = {
   {DI_BUTTON, 11, 6, 0, 0, 0, 0, 0, 0, MCancel},
   {DI_DOUBLEBOX, 3, 1, 51, 5, 0, 0, 0, 0, MConfigTitle},
   {DI_TEXT, 6, 3, 0, 0, 0, 0, 0, 0, MSourcesLabel},
+  {DI_CHECKBOX, 6, 4, 0, 0, 0, 0, 0, 0, MRouteSessions},
 };
 
 static int ConfigureDomains() {
@@ -23,12 +24,14 @@ static int ConfigureDomains() {
   ExpandDialogItems(ConfigItems, Items, CONFIG_ITEMS);
   ReadStringSetting(HKEY_CURRENT_USER, "", "Domains", Items[CONFIG_EDIT].Data, "",
                     DOMAINS_SIZE);
+  Items[CONFIG_ROUTE].Selected = ReadRouteSetting();
   int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 55, 8, NULL, Items,
                                   CONFIG_ITEMS);
   if (Result != CONFIG_OK) return 0;
   char Domains[DOMAINS_SIZE];
   CopyText(Domains, Items[CONFIG_EDIT].Data, sizeof Domains);
   WriteStringSetting(HKEY_CURRENT_USER, "", "Domains", Domains);
+  WriteRouteSetting(Items[CONFIG_ROUTE].Selected != 0);
   return 1;
 }
 

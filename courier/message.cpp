@@ -1,5 +1,6 @@
 #include "courier.h"
 
+#include "report.h"
 #include "text.h"
 
 #include <lm.h>
@@ -97,9 +98,11 @@ void AddToHistory(const char *Text) {
 }
 
 // Sends to each name of the ';'-separated list in turn until one fails;
-// returns the status of the last send.
+// returns the status of the last send, and in *Failed where the name that
+// failed begins. Route 1 tries the sessions route for a name the messenger
+// can't reach.
 static NET_API_STATUS SendToRecipients(const char *Recipients, const WCHAR *Message,
-                                       DWORD Bytes) {
+                                       DWORD Bytes, int Route, const char **Failed) {
   NET_API_STATUS Status = NERR_Success;
   const char *Cursor = Recipients;
   for (;;) {
@@ -113,6 +116,9 @@ static NET_API_STATUS SendToRecipients(const char *Recipients, const WCHAR *Mess
     if (!MultiByteToWideChar(CP_OEMCP, MB_PRECOMPOSED, Name, -1, WideName, NAME_SIZE))
       WideName[0] = 0;
     Status = NetMessageBufferSend(NULL, WideName, NULL, (BYTE *)Message, Bytes);
+    if (Status != NERR_Success && Route && MessengerIsAbsent(Status))
+      Status = SendToSessions(WideName, Message, Bytes, Status);
+    *Failed = Cursor;
     if (Status != NERR_Success || !End) return Status;
     Cursor = End + 1;
   }
@@ -132,12 +138,19 @@ static int SendFromDialog(FarDialogItem *Items) {
   if (Chars <= 0) Wide[0] = 0, Chars = 1;
 
   NET_API_STATUS Status;
+  const char *Failed;
+  int Route = ReadRouteSetting();
   {
     Warning Busy(MSending);
-    Status = SendToRecipients(Recipients, Wide, (DWORD)(Chars - 1) * sizeof(WCHAR));
+    Status = SendToRecipients(Recipients, Wide, (DWORD)(Chars - 1) * sizeof(WCHAR), Route, &Failed);
+    EndSessionRoute();
   }
   ReleaseBlock(Wide);
-  if (Status != NERR_Success) ShowError(MSendFailed);
+  if (Status != NERR_Success) {
+    const char *End = strchr(Failed, ';');
+    ShowSendError(Failed, End ? (size_t)(End - Failed) : strlen(Failed), Status,
+                  End ? End + 1 : "");
+  }
   AddToHistory(Text);
   ReleaseBlock(Text);
   CopyText(LastRecipients, Recipients, sizeof LastRecipients);

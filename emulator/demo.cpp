@@ -172,14 +172,17 @@ server  | \\BETA | WORKGROUP
 user    | \\ALPHA | alice
 user    | \\ALPHA | bob
 user    | \\ALPHA | ALPHA$ | trust
+# bob's computer has no messenger; he works in a session of this one.
+refuse  | bob | 2273
+session | . | 1 | bob | active
 )";
 
 static void DemoCourier() {
   printf("\n=== Courier ===\n");
   NetStub Net;
   if (!Net.Bind()) {
-    printf("The stand-in LAN Manager is not in use (netapi32.dll and mpr.dll beside the demo,\n"
-           "WINEDLLOVERRIDES=\"netapi32,mpr=n\"): Courier is not shown.\n");
+    printf("The stand-in LAN Manager is not in use (netapi32.dll, mpr.dll, wtsapi32.dll beside\n"
+           "the demo, WINEDLLOVERRIDES=\"netapi32,mpr,wtsapi32=n\"): Courier is not shown.\n");
     return;
   }
   Net.Load(DemoNetwork);
@@ -227,6 +230,12 @@ static void DemoCourier() {
     std::string Body = WideToUtf8(Text);
     for (size_t Cut; (Cut = Body.find("\r\n")) != std::string::npos;) Body.replace(Cut, 2, " / ");
     printf("  to %s: \"%s\"\n", WideToUtf8(To).c_str(), Body.c_str());
+  }
+  printf("Shown in terminal-services sessions (the messenger could not reach them):\n");
+  for (int I = 0; I < Net.BoxCount(); I++) {
+    const NetStubBox *B = Net.Box(I);
+    printf("  session %lu on %s, titled \"%s\"\n", (unsigned long)B->Session,
+           WideToUtf8(B->Server).c_str(), WideToUtf8(B->Title).c_str());
   }
   printf("History entry 0 (%s\\COURIER_message0) holds the message; the recipient field\n"
          "keeps \"%s\" for the next opening.\n",

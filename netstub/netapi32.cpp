@@ -3,6 +3,9 @@
 // mpr.dll reads the network's resources through the NetStubResource exports.
 #include <windows.h>
 #include <lm.h>
+#include <wtsapi32.h>
+
+#include "netstub.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -30,6 +33,16 @@ struct Delivered {
   std::wstring Recipient, Text;
   DWORD Bytes;
 };
+struct Session {
+  std::wstring Server;  // upper case; "." is the local computer
+  DWORD Id, State;
+  std::wstring User;
+};
+// A message box that WTSSendMessageW was asked to show, as NetStubBox hands it out.
+struct ShownBox {
+  std::wstring Server, Title, Text;
+  NetStubBox Box;
+};
 
 struct Network {
   std::vector<Resource> Resources;
@@ -37,6 +50,11 @@ struct Network {
   std::vector<Pair> DeniedServers, Controllers, Refused, Crashing;
   DWORD UserBatch = 0, EnumBatch = 0;
   std::vector<Delivered> Messages;
+  std::vector<Session> Sessions;
+  std::vector<std::wstring> SessionServers;  // upper case, "." included
+  std::vector<Pair> RefusedBoxes;
+  std::vector<ShownBox> Boxes;
+  bool NoSessionLibrary = false;
   std::string Calls;
   std::set<void *> Buffers;
   int OpenEnums = 0;
@@ -134,6 +152,28 @@ bool ParseLine(const std::vector<std::string> &F) {
   if (K == "dc") return Named(Net.Controllers, 3, false);
   if (K == "refuse") return Named(Net.Refused, 3, false);
   if (K == "crash") return Named(Net.Crashing, 2, false);
+  if (K == "session") {
+    static const char *States[] = {"active", "connected", "connectquery", "shadow", "disconnected",
+                                   "idle", "listen", "reset", "down", "init"};
+    if (F.size() != 5 || F[1].empty() || F[2].empty()) return false;
+    for (DWORD S = 0; S < sizeof States / sizeof *States; S++)
+      if (F[4] == States[S]) {
+        std::wstring Server = ServerKey(Widen(F[1]).c_str());
+        Net.Sessions.push_back({Server, (DWORD)strtoul(F[2].c_str(), nullptr, 0), S, Widen(F[3])});
+        Net.SessionServers.push_back(Server);
+        return true;
+      }
+    return false;
+  }
+  if (K == "wtsserver" && F.size() == 2 && !F[1].empty()) {
+    Net.SessionServers.push_back(ServerKey(Widen(F[1]).c_str()));
+    return true;
+  }
+  if (K == "refusebox") return Named(Net.RefusedBoxes, 3, true);
+  if (K == "nowtsapi" && F.size() == 1) {
+    Net.NoSessionLibrary = true;
+    return true;
+  }
   if ((K == "userbatch" || K == "enumbatch") && F.size() == 2) {
     (K == "userbatch" ? Net.UserBatch : Net.EnumBatch) = strtoul(F[1].c_str(), nullptr, 0);
     return true;
@@ -314,6 +354,152 @@ NET_API_STATUS WINAPI NetGetDCName(LPCWSTR ServerName, LPCWSTR DomainName, LPBYT
   memcpy(Buffer, Controller->Value.c_str(), (Controller->Value.size() + 1) * sizeof(WCHAR));
   *BufPtr = Buffer;
   return NERR_Success;
+}
+
+// --- Terminal-services sessions, for the stand-in wtsapi32.dll -------------------
+// Plain C calls; wtsapi32.dll wraps them in the system's signatures. Errors
+// go to the thread's last error as the real functions leave them.
+
+namespace {
+const DWORD ServerMagic = 0x53535457;
+struct ServerHandle {
+  DWORD Magic;
+  std::wstring Server;
+};
+// The server a handle stands for: "." for WTS_CURRENT_SERVER_HANDLE, empty
+// for a handle it never gave.
+std::wstring ServerOf(HANDLE H) {
+  if (H == WTS_CURRENT_SERVER_HANDLE) return L".";
+  ServerHandle *S = (ServerHandle *)H;
+  return S->Magic == ServerMagic ? S->Server : std::wstring();
+}
+std::string Shown(const std::wstring &Server) { return Server.empty() ? "(bad handle)" : Utf8(Server.c_str()); }
+bool Known(const std::wstring &Server) {
+  for (auto &S : Net.SessionServers)
+    if (S == Server) return true;
+  return Server == L".";
+}
+}  // namespace
+
+BOOL NetStubSessionLibraryMissing() { return Net.NoSessionLibrary; }
+
+// Like the real one, it opens a handle for any name; a computer that is not
+// there shows when its sessions are listed.
+HANDLE NetStubWtsOpenServer(const WCHAR *Name) {
+  std::wstring Server = ServerKey(Name);
+  Record("WTSOpenServerW " + Utf8(Name));
+  ServerHandle *H = new ServerHandle{ServerMagic, Server};
+  Net.OpenEnums++;
+  return H;
+}
+
+void NetStubWtsCloseServer(HANDLE H) {
+  Record("WTSCloseServer " + Shown(ServerOf(H)));
+  if (H == WTS_CURRENT_SERVER_HANDLE || ServerOf(H).empty()) return;
+  ((ServerHandle *)H)->Magic = 0;
+  delete (ServerHandle *)H;
+  Net.OpenEnums--;
+}
+
+BOOL NetStubWtsEnumerateSessions(HANDLE H, DWORD Reserved, DWORD Version, WTS_SESSION_INFOW **Info,
+                                 DWORD *Count) {
+  std::wstring Server = ServerOf(H);
+  DWORD Status = ERROR_SUCCESS;
+  if (Server.empty() || Reserved || Version != 1 || !Info || !Count) Status = ERROR_INVALID_PARAMETER;
+  else if (!Known(Server)) Status = RPC_S_SERVER_UNAVAILABLE;
+  Record("WTSEnumerateSessionsW " + Shown(Server) + " -> " + std::to_string(Status));
+  if (Status != ERROR_SUCCESS) {
+    SetLastError(Status);
+    return FALSE;
+  }
+  std::vector<const Session *> Found;
+  for (auto &S : Net.Sessions)
+    if (S.Server == Server) Found.push_back(&S);
+  static const WCHAR Station[] = L"Console";
+  size_t Size = Found.size() * sizeof(WTS_SESSION_INFOW) + sizeof Station;
+  BYTE *Buffer = NewBuffer(Size);
+  WTS_SESSION_INFOW *Out = (WTS_SESSION_INFOW *)Buffer;
+  WCHAR *Name = (WCHAR *)(Buffer + Found.size() * sizeof(WTS_SESSION_INFOW));
+  memcpy(Name, Station, sizeof Station);
+  for (size_t I = 0; I < Found.size(); I++) {
+    Out[I].SessionId = Found[I]->Id;
+    Out[I].pWinStationName = Name;
+    Out[I].State = (WTS_CONNECTSTATE_CLASS)Found[I]->State;
+  }
+  *Info = Out;
+  *Count = (DWORD)Found.size();
+  return TRUE;
+}
+
+BOOL NetStubWtsQuerySession(HANDLE H, DWORD Id, DWORD Class, WCHAR **Buffer, DWORD *Bytes) {
+  std::wstring Server = ServerOf(H);
+  const Session *Found = nullptr;
+  for (auto &S : Net.Sessions)
+    if (S.Server == Server && S.Id == Id) Found = &S;
+  DWORD Status = ERROR_SUCCESS;
+  if (Server.empty() || !Buffer || !Bytes || Class != WTSUserName) Status = ERROR_INVALID_PARAMETER;
+  else if (!Found) Status = ERROR_CTX_WINSTATION_NOT_FOUND;
+  Record("WTSQuerySessionInformationW " + Shown(Server) + " " + std::to_string(Id) + " class " +
+         std::to_string(Class) + " -> " + std::to_string(Status));
+  if (Status != ERROR_SUCCESS) {
+    SetLastError(Status);
+    return FALSE;
+  }
+  size_t Size = (Found->User.size() + 1) * sizeof(WCHAR);
+  BYTE *Out = NewBuffer(Size);
+  memcpy(Out, Found->User.c_str(), Size);
+  *Buffer = (WCHAR *)Out;
+  *Bytes = (DWORD)Size;
+  return TRUE;
+}
+
+void NetStubWtsFreeMemory(void *Buffer) {
+  if (!Buffer) return;
+  if (!Net.Buffers.erase(Buffer)) {
+    Record("WTSFreeMemory of a buffer it never gave");
+    return;
+  }
+  free(Buffer);
+}
+
+BOOL NetStubWtsSendMessage(HANDLE H, DWORD Id, const WCHAR *Title, DWORD TitleBytes,
+                           const WCHAR *Text, DWORD TextBytes, DWORD Style, DWORD Timeout,
+                           DWORD *Response, BOOL Wait) {
+  std::wstring Server = ServerOf(H);
+  const Session *Found = nullptr;
+  for (auto &S : Net.Sessions)
+    if (S.Server == Server && S.Id == Id) Found = &S;
+  DWORD Status = ERROR_SUCCESS;
+  const Pair *Refused = Find(Net.RefusedBoxes, Server);
+  if (Server.empty() || !Response || (!Title && TitleBytes) || (!Text && TextBytes))
+    Status = ERROR_INVALID_PARAMETER;
+  else if (!Found) Status = ERROR_CTX_WINSTATION_NOT_FOUND;
+  else if (Refused) Status = Refused->Code;
+  Record("WTSSendMessageW " + Shown(Server) + " " + std::to_string(Id) + " wait " +
+         std::to_string(Wait) + " -> " + std::to_string(Status));
+  if (Status != ERROR_SUCCESS) {
+    SetLastError(Status);
+    return FALSE;
+  }
+  ShownBox B;
+  B.Server = Server;
+  B.Title.assign(Title ? Title : L"", TitleBytes / 2);
+  B.Text.assign(Text ? Text : L"", TextBytes / 2);
+  B.Box = {nullptr, nullptr, nullptr, Id, TitleBytes, TextBytes, Style, Timeout, (DWORD)Wait};
+  Net.Boxes.push_back(B);
+  *Response = Wait ? IDOK : IDASYNC;
+  return TRUE;
+}
+
+int WINAPI NetStubBoxCount() { return (int)Net.Boxes.size(); }
+
+const NetStubBox *WINAPI NetStubGetBox(int Index) {
+  if (Index < 0 || Index >= (int)Net.Boxes.size()) return nullptr;
+  ShownBox &B = Net.Boxes[Index];
+  B.Box.Server = B.Server.c_str();
+  B.Box.Title = B.Title.c_str();
+  B.Box.Text = B.Text.c_str();
+  return &B.Box;
 }
 
 }  // extern "C"

@@ -1,8 +1,8 @@
-// The stand-in LAN Manager (netapi32.dll and mpr.dll built from this folder)
-// answers from a scripted network and keeps a log of every message it
-// delivers. Tests and the demo load it by name: beside the program, with
-// WINEDLLOVERRIDES="netapi32,mpr=n", it is what LoadLibraryA("netapi32.dll")
-// finds, and what Courier.dll is bound to.
+// The stand-in LAN Manager (netapi32.dll, mpr.dll and wtsapi32.dll built from
+// this folder) answers from a scripted network and keeps a log of every
+// message it delivers. Tests and the demo load it by name: beside the
+// program, with WINEDLLOVERRIDES="netapi32,mpr,wtsapi32=n", it is what
+// LoadLibraryA("netapi32.dll") finds, and what Courier.dll is bound to.
 //
 // The script, UTF-8, one statement a line, fields separated by '|' (blanks
 // around them are ignored), '#' starts a comment line:
@@ -21,10 +21,34 @@
 // Server and message names match without regard to case; a server matches
 // with or without its leading backslashes. A message to any name not refused
 // is delivered.
+//
+// The stand-in wtsapi32.dll (terminal-services sessions, loaded by Courier at
+// run time; WINEDLLOVERRIDES names it too) reads the same script:
+//   session   | SERVER | ID | USER | STATE   a session on SERVER ("." is this
+//             computer) with its user name (may be empty) and its state:
+//             active, connected, connectquery, shadow, disconnected, idle,
+//             listen, reset, down or init
+//   wtsserver | SERVER          a computer that lists its sessions but has none
+//   refusebox | SERVER | ERROR  WTSSendMessageW to SERVER's sessions fails with ERROR
+//   nowtsapi                    wtsapi32.dll refuses to load, as where it is missing
+// WTSOpenServerW gives a handle for any name, as the real one does; listing
+// the sessions of a computer that no session or wtsserver line names fails
+// with RPC_S_SERVER_UNAVAILABLE (1722). This computer always lists its
+// sessions. Every message box it was asked to show is recorded (NetStubBox),
+// and the call log gets "wtsapi32 loaded" / "wtsapi32 unloaded" and a line
+// for every call.
 #ifndef NETSTUB_NETSTUB_H
 #define NETSTUB_NETSTUB_H
 
 #include <windows.h>
+
+// A message box WTSSendMessageW was asked to show; the texts are terminated
+// here, the lengths are those the caller passed (bytes).
+struct NetStubBox {
+  const WCHAR *Server;  // upper case; "." for this computer
+  const WCHAR *Title, *Text;
+  DWORD Session, TitleBytes, TextBytes, Style, Timeout, Wait;
+};
 
 // The control functions that netapi32.dll exports besides the real ones.
 struct NetStub {
@@ -39,8 +63,11 @@ struct NetStub {
                            DWORD *Bytes) = nullptr;
   // Every call, one line each, UTF-8 ("NetUserEnum \\ALPHA level 0 filter 2 -> 0").
   const char *(WINAPI *CallLog)() = nullptr;
-  // Buffers not released with NetApiBufferFree plus enumerations not closed.
+  // Buffers not released with NetApiBufferFree or WTSFreeMemory, plus
+  // enumerations and session servers not closed.
   int(WINAPI *Outstanding)() = nullptr;
+  int(WINAPI *BoxCount)() = nullptr;
+  const NetStubBox *(WINAPI *Box)(int Index) = nullptr;
 
   bool Bind() {
     Module = LoadLibraryA("netapi32.dll");
@@ -50,7 +77,9 @@ struct NetStub {
     Message = (decltype(Message))GetProcAddress(Module, "NetStubGetMessage");
     CallLog = (decltype(CallLog))GetProcAddress(Module, "NetStubCallLog");
     Outstanding = (decltype(Outstanding))GetProcAddress(Module, "NetStubOutstanding");
-    return Load && MessageCount && Message && CallLog && Outstanding;
+    BoxCount = (decltype(BoxCount))GetProcAddress(Module, "NetStubBoxCount");
+    Box = (decltype(Box))GetProcAddress(Module, "NetStubGetBox");
+    return Load && MessageCount && Message && CallLog && Outstanding && BoxCount && Box;
   }
 };
 

@@ -3,6 +3,8 @@
 // network browsing and the failure handler.
 #include "network_fixture.h"
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -88,12 +90,57 @@ protected:
     return Dialog->DialogData.Items[FIRST_LINE + N - 1].Data;
   }
 
+  struct Shown {
+    std::wstring Server, Title, Text;
+    DWORD Session, TitleBytes, TextBytes, Style, Timeout, Wait;
+  };
+  std::vector<Shown> Boxes() {
+    std::vector<Shown> Out;
+    for (int I = 0; I < Net.BoxCount(); I++) {
+      const NetStubBox *B = Net.Box(I);
+      Out.push_back({B->Server, B->Title, B->Text, B->Session, B->TitleBytes, B->TextBytes,
+                     B->Style, B->Timeout, B->Wait});
+    }
+    return Out;
+  }
+  static std::vector<std::string> Where(const std::vector<Shown> &Boxes) {
+    std::vector<std::string> Out;
+    for (auto &B : Boxes)
+      Out.push_back(std::string(B.Server.begin(), B.Server.end()) + " " + std::to_string(B.Session));
+    return Out;
+  }
+  std::string Log() { return Net.CallLog(); }
+
   static std::vector<std::string> MenuTexts(const UiCall *Menu) {
     std::vector<std::string> Out;
     for (auto &I : Menu->MenuData.Items) Out.push_back(I.Separator ? "-" : I.Text);
     return Out;
   }
 };
+
+// Code, a colon and the system's text for it, as one line of the error box
+// shows a short one.
+std::string Reason(DWORD Code) {
+  WCHAR Wide[512];
+  char Text[1024] = "";
+  if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0,
+                     Wide, 512, nullptr))
+    WideCharToMultiByte(CP_OEMCP, 0, Wide, -1, Text, sizeof Text, nullptr, nullptr);
+  std::string Words;
+  for (char *W = strtok(Text, " \t\r\n"); W; W = strtok(nullptr, " \t\r\n")) Words += std::string(" ") + W;
+  return std::to_string(Code) + (Words.empty() ? "" : ":" + Words);
+}
+
+// The lines of a failed send's error box with the reason's lines (after the
+// recipient, before the recipients not tried and the button) joined by blanks.
+std::vector<std::string> JoinReason(const std::vector<std::string> &Lines, bool NotTried) {
+  size_t End = Lines.size() - (NotTried ? 2 : 1);
+  if (Lines.size() < 5 || End < 4) return Lines;
+  std::vector<std::string> Out(Lines.begin(), Lines.begin() + 4);
+  for (size_t I = 4; I < End; I++) Out[3] += " " + Lines[I];
+  Out.insert(Out.end(), Lines.begin() + End, Lines.end());
+  return Out;
+}
 
 std::wstring Oem(const std::string &Text) {
   std::wstring W(Text.size() + 1, L'\0');
@@ -146,7 +193,7 @@ TEST_F(Courier, ConfigurationStoresDomainsOnlyOnOk) {
     EXPECT_EQ(ReadValue("Domains"), C.Stored);
     const DialogCall &D = LastCall().DialogData;
     EXPECT_EQ(std::vector<int>({D.X1, D.Y1, D.X2, D.Y2}), std::vector<int>({-1, -1, 55, 8}));
-    ASSERT_EQ(D.Items.size(), 5u);
+    ASSERT_EQ(D.Items.size(), 6u);
     EXPECT_STREQ(D.Items[0].Data, "old") << "the stored value is shown";
     EXPECT_EQ(D.Items[0].Type, DI_EDIT);
     EXPECT_TRUE(D.Items[0].Focus);
@@ -155,6 +202,53 @@ TEST_F(Courier, ConfigurationStoresDomainsOnlyOnOk) {
     EXPECT_EQ(D.Items[3].Data, P->Msg(9));
     ExpectNoEmulatorFailures();
     H.Reset();
+  }
+}
+
+TEST_F(Courier, ConfigurationOffersTheRoute) {
+  enum { ROUTE = 5 };
+  struct {
+    const char *Why;
+    int Stored;   // -1: no "Route"
+    int Shown;    // the check box when the dialog opens
+    int Set;      // what the user makes of it, -1 leaves it
+    int Close;
+    int After;    // "Route" afterwards, -1 missing
+  } Cases[] = {
+      {"missing shows as checked; OK stores 1", -1, 1, -1, 1, 1},
+      {"unchecked and OK stores 0", 1, 1, 0, 1, 0},
+      {"0 shows unchecked; checked and OK stores 1", 0, 0, 1, 1, 1},
+      {"Cancel stores nothing", 1, 1, 0, 2, 1},
+      {"Esc stores nothing", -1, 1, 0, -1, -1},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    if (C.Stored >= 0) SetDWord(Key(), "Route", (DWORD)C.Stored);
+    DialogAnswer A;
+    if (C.Set >= 0) A.Selected.push_back({ROUTE, C.Set});
+    A.Close = C.Close;
+    H.AnswerDialog(A);
+    P->Configure(0);
+    const FarDialogItem &Box = LastCall().DialogData.Items[ROUTE];
+    EXPECT_EQ(Box.Type, DI_CHECKBOX);
+    if (C.Set < 0) EXPECT_EQ(Box.Selected, C.Shown);
+    EXPECT_EQ(std::string(Box.Data), P->Msg(17));
+    EXPECT_EQ(std::vector<int>({Box.X1, Box.Y1}), std::vector<int>({6, 4})) << "inside the frame";
+    EXPECT_LE(Box.X1 + 4 + (int)P->Msg(17).size() - 1, 51) << "the text ends before the frame";
+    HKEY K;
+    DWORD Value = 0xFFFFFFFF, Size = sizeof Value, Type = 0;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, Key().c_str(), 0, KEY_QUERY_VALUE, &K) == ERROR_SUCCESS) {
+      if (RegQueryValueExA(K, "Route", nullptr, &Type, (BYTE *)&Value, &Size) != ERROR_SUCCESS)
+        Value = 0xFFFFFFFF;
+      RegCloseKey(K);
+    }
+    EXPECT_EQ((int)Value, C.After);
+    if (C.After >= 0) EXPECT_EQ(Type, (DWORD)REG_DWORD);
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    DeleteRegistryTree(Key());
   }
 }
 
@@ -286,7 +380,10 @@ TEST_F(Courier, FirstFailedSendStopsAndShowsOneError) {
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[0]->MessageData.ButtonsNumber, 0) << "the busy notice first";
   const MessageCall &E = Messages[1]->MessageData;
-  EXPECT_EQ(E.Lines, std::vector<std::string>({P->Msg(0), P->Msg(11), P->Msg(1)}));
+  // Nobody named bob is logged on here either, so the sessions route fails too.
+  EXPECT_EQ(JoinReason(E.Lines, true),
+            std::vector<std::string>({P->Msg(0), P->Msg(11), P->Msg(18) + " BOB", Reason(1312),
+                                      P->Msg(19) + " carol", P->Msg(1)}));
   EXPECT_EQ(E.Flags, (FARDWORD)FMSG_WARNING);
   EXPECT_EQ(E.ButtonsNumber, 1);
   EXPECT_EQ(E.OpenScreens, 0) << "the busy notice is gone before the error box";
@@ -295,6 +392,192 @@ TEST_F(Courier, FirstFailedSendStopsAndShowsOneError) {
   H.AnswerDialog(Press(-1));
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   EXPECT_STREQ(LastCall().DialogData.Items[RECIPIENTS].Data, "alice;BOB;carol");
+}
+
+// --- The sessions route ---------------------------------------------------------------
+
+// This computer: alice twice (one session disconnected), ALICE once more,
+// bob; the computer PC2 with three sessions, one disconnected; EMPTY lists
+// none.
+const char *Sessions = R"(
+session | . | 1 | alice | active
+session | . | 2 | bob | active
+session | . | 3 | ALICE | active
+session | . | 4 | alice | disconnected
+session | . | 5 | alice | idle
+session | \\PC2 | 0 | | disconnected
+session | \\PC2 | 1 | carol | active
+session | \\PC2 | 2 | dave | active
+wtsserver | EMPTY
+)";
+
+TEST_F(Courier, SessionsRouteReachesWhomTheMessengerCannot) {
+  struct {
+    const char *Why;
+    const char *Refuse;   // the messenger's answers
+    const char *To;
+    std::vector<std::string> Messenger;  // delivered by the messenger
+    std::vector<std::string> Boxes;      // "server session" of each box shown
+    DWORD Failed;                        // the error box's code, 0 for none
+  } Cases[] = {
+      {"the messenger reaches: no session box", "", "alice;PC2", {"alice", "PC2"}, {}, 0},
+      {"a user name: that user's active sessions here", "refuse | alice | 2273", "alice",
+       {}, {". 1", ". 3"}, 0},
+      {"a computer name: its active sessions, not the disconnected one",
+       "refuse | pc2 | 1722", "pc2", {}, {"PC2 1", "PC2 2"}, 0},
+      {"each recipient by its own route", "refuse | bob | 1060", "alice;bob;PC2",
+       {"alice", "PC2"}, {". 2"}, 0},
+      {"a refusal that is not about the messenger", "refuse | alice | 5", "alice;bob",
+       {}, {}, 5},
+      {"nobody of that name logged on", "refuse | erin | 2273", "erin;alice", {}, {}, 1312},
+      {"a computer with no active session", "refuse | EMPTY | 2273", "EMPTY", {}, {}, 1312},
+      {"the sessions refuse the box", "refuse | PC2 | 2273\nrefusebox | PC2 | 5", "PC2", {},
+       {}, 5},
+  };
+  WCHAR User[300], Computer[64];
+  DWORD Size = 300;
+  ASSERT_TRUE(GetUserNameW(User, &Size));
+  Size = 64;
+  ASSERT_TRUE(GetComputerNameW(Computer, &Size));
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    SetNetwork((std::string(Sessions) + C.Refuse).c_str());
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    H.AnswerDialog(Compose(C.To, {{1, "Gr\x81\xE1" "e"}, {2, "two"}}));
+    if (C.Failed) H.AnswerMessage(0);
+    P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+
+    std::vector<std::string> To;
+    for (auto &M : Delivered()) To.push_back(std::string(M.To.begin(), M.To.end()));
+    EXPECT_EQ(To, C.Messenger);
+    std::vector<Shown> B = Boxes();
+    EXPECT_EQ(Where(B), C.Boxes) << Log();
+    std::wstring Title = Oem(P->Msg(20)) + L" " + User + L" (" + Computer + L")";
+    for (auto &Box : B) {
+      EXPECT_TRUE(Box.Text == L"Gr\u00FC\u00DFe\r\ntwo");
+      EXPECT_EQ(Box.TextBytes, Box.Text.size() * 2) << "without the terminator";
+      EXPECT_TRUE(Box.Title == Title);
+      EXPECT_EQ(Box.TitleBytes, Title.size() * 2);
+      EXPECT_EQ(Box.Style, (DWORD)MB_OK);
+      EXPECT_EQ(Box.Wait, 0u) << "the sender does not wait for the recipient";
+    }
+    auto Messages = CallsOf(UiCall::Message);
+    ASSERT_EQ(Messages.size(), C.Failed ? 2u : 1u);
+    if (C.Failed) {
+      const std::vector<std::string> &L = Messages[1]->MessageData.Lines;
+      ASSERT_GE(L.size(), 5u);
+      EXPECT_EQ(L[3].substr(0, L[3].find(':')), std::to_string(C.Failed)) << L[3];
+    }
+    EXPECT_EQ(Net.Outstanding(), 0) << "every session list and name freed, every server closed";
+    EXPECT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr) << "wtsapi32 released after the send";
+    EXPECT_EQ(History()[0], "Gr\x81\xE1" "e\r\ntwo");
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    DeleteRegistryTree(Key());
+  }
+}
+
+TEST_F(Courier, RouteZeroOrAMissingWtsapi32LeavesTheMessengerAlone) {
+  struct {
+    const char *Why;
+    const char *Script;
+    DWORD Type;
+    std::string Route;  // "Route"'s bytes; empty: not stored
+    bool Sessions;      // the sessions route was taken
+  } Cases[] = {
+      {"Route 0", "", REG_DWORD, std::string("\0\0\0\0", 4), false},
+      {"Route missing: sessions too", "", REG_DWORD, "", true},
+      {"Route 1", "", REG_DWORD, std::string("\1\0\0\0", 4), true},
+      {"Route 7 counts as 1", "", REG_DWORD, std::string("\7\0\0\0", 4), true},
+      {"Route as text counts as 1", "", REG_SZ, std::string("0\0", 2), true},
+      {"Route of two bytes counts as 1", "", REG_BINARY, std::string("\0\0", 2), true},
+      {"no wtsapi32", "nowtsapi\n", REG_DWORD, "", false},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    SetNetwork((std::string(Sessions) + C.Script + "refuse | bob | 2273\n").c_str());
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    if (!C.Route.empty()) SetRaw(Key(), "Route", C.Type, C.Route);
+    H.AnswerDialog(Compose("alice;bob;carol", {{1, "hi"}}));
+    if (!C.Sessions) H.AnswerMessage(0);
+    P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+
+    std::vector<std::string> To;
+    for (auto &M : Delivered()) To.push_back(std::string(M.To.begin(), M.To.end()));
+    if (C.Sessions) {
+      EXPECT_EQ(To, std::vector<std::string>({"alice", "carol"}));
+      EXPECT_EQ(Where(Boxes()), std::vector<std::string>({". 2"}));
+      EXPECT_NE(Log().find("wtsapi32 loaded"), std::string::npos);
+    } else {
+      EXPECT_EQ(To, std::vector<std::string>({"alice"}));
+      EXPECT_TRUE(Boxes().empty());
+      EXPECT_EQ(Log().find("wtsapi32 loaded"), std::string::npos) << Log();
+      EXPECT_EQ(Log().find("WTS"), std::string::npos) << Log();
+      const UiCall &Box = LastCall();
+      ASSERT_EQ(Box.Type, UiCall::Message);
+      ASSERT_GE(Box.MessageData.Lines.size(), 6u);
+      EXPECT_EQ(JoinReason(Box.MessageData.Lines, true)[3], Reason(2273)) << "the messenger's answer";
+      EXPECT_EQ(Box.MessageData.Lines[2], P->Msg(18) + " bob");
+    }
+    EXPECT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr);
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    DeleteRegistryTree(Key());
+  }
+}
+
+TEST_F(Courier, LoadsWithoutWtsapi32) {
+  SetNetwork("nowtsapi");
+  Plugin *P = LoadCourier();
+  ASSERT_TRUE(P) << "Courier is not bound to wtsapi32.dll";
+  auto Base = (BYTE *)P->Module;
+  auto Nt = (IMAGE_NT_HEADERS *)(Base + ((IMAGE_DOS_HEADER *)Base)->e_lfanew);
+  auto &Dir = Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  int Imported = 0;
+  for (auto D = (IMAGE_IMPORT_DESCRIPTOR *)(Base + Dir.VirtualAddress); D->Name; D++, Imported++)
+    EXPECT_NE(lstrcmpiA((const char *)(Base + D->Name), "wtsapi32.dll"), 0);
+  EXPECT_GT(Imported, 0);
+  EXPECT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr);
+}
+
+TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
+  std::string Long(100, 'n');
+  struct {
+    const char *Why;
+    std::string Script;
+    std::string To;
+    std::string Recipient, NotTried;  // NotTried empty: no such line
+    DWORD Code;
+  } Cases[] = {
+      {"in the middle", "refuse | bob | 5", "alice;bob;carol;;dave", "bob", "carol;;dave", 5},
+      {"the last", "refuse | bob | 5", "alice;bob", "bob", "", 5},
+      {"the first, an empty name", "", ";bob", "", "bob", 87},
+      {"long names", "refuse | " + Long + " | 5", Long + ";" + Long + "x", Long, Long + "x", 5},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    SetNetwork(C.Script.c_str());
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    H.AnswerDialog(Compose(C.To, {{1, "hi"}}));
+    H.AnswerMessage(0);
+    P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+    // The box's lines stay within 64 characters, longer ones end in "...".
+    auto Fit = [](std::string Line) { return Line.size() > 64 ? Line.substr(0, 61) + "..." : Line; };
+    std::vector<std::string> Expected = {P->Msg(0), P->Msg(11), Fit(P->Msg(18) + " " + C.Recipient),
+                                         Reason(C.Code)};
+    if (!C.NotTried.empty()) Expected.push_back(Fit(P->Msg(19) + " " + C.NotTried));
+    Expected.push_back(P->Msg(1));
+    const MessageCall &Box = LastCall().MessageData;
+    EXPECT_EQ(JoinReason(Box.Lines, !C.NotTried.empty()), Expected);
+    for (auto &L : Box.Lines) EXPECT_LE(L.size(), 64u);
+    EXPECT_EQ(Box.Flags, (FARDWORD)FMSG_WARNING);
+    EXPECT_EQ(Box.ButtonsNumber, 1);
+    ExpectNoEmulatorFailures();
+    H.Reset();
+  }
 }
 
 TEST_F(Courier, NothingIsSentOrStoredWithoutTextRecipientsOrSend) {

@@ -1,5 +1,6 @@
 // Courier's platform-free text routines: message lines, recipient lists,
 // address sources and key paths.
+#include "courier/report.h"
 #include "courier/text.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,87 @@ TEST(CourierText, KeyPathFitsOrIsRefused) {
   memset(Path, '#', sizeof Path);
   EXPECT_FALSE(ComposeKeyPath(Path, sizeof Path, std::string(72, 'r').c_str(), "\\Courier"));
   EXPECT_STREQ(Path, "");
+}
+
+// --- The error box of a failed send ---------------------------------------------
+
+TEST(CourierReport, OnlyAnAbsentMessengerLeadsToTheSessionsRoute) {
+  for (unsigned long Code : {50ul, 120ul, 1060ul, 1062ul, 1717ul, 1722ul, 2184ul, 2273ul})
+    EXPECT_TRUE(MessengerIsAbsent(Code)) << Code;
+  // Success, access denied, a bad path, a bad parameter, no memory, a busy name.
+  for (unsigned long Code : {0ul, 5ul, 53ul, 87ul, 8ul, 2136ul, 2270ul, 0xFFFFFFFFul})
+    EXPECT_FALSE(MessengerIsAbsent(Code)) << Code;
+}
+
+std::string ReportLine(const char *Label, const char *Text, size_t Len = (size_t)-1) {
+  char Line[REPORT_LINE_SIZE + 1];
+  Line[REPORT_LINE_SIZE] = '#';
+  ComposeReportLine(Line, Label, Text, Len);
+  EXPECT_EQ(Line[REPORT_LINE_SIZE], '#') << "wrote past the line";
+  return Line;
+}
+
+TEST(CourierReport, ReportLineIsCutToTheBoxWithDots) {
+  EXPECT_EQ(ReportLine("Not tried:", "carol;dave"), "Not tried: carol;dave");
+  EXPECT_EQ(ReportLine("To:", "bob;carol", 3), "To: bob") << "only the name's own bytes";
+  EXPECT_EQ(ReportLine("", ""), " ");
+  EXPECT_EQ(ReportLine(nullptr, nullptr), " ");
+  std::string Exact = "L: " + std::string(REPORT_LINE_MAX - 3, 'x');
+  EXPECT_EQ(ReportLine("L:", std::string(REPORT_LINE_MAX - 3, 'x').c_str()), Exact);
+  std::string Cut = ReportLine("L:", std::string(600, 'y').c_str());
+  EXPECT_EQ(Cut.size(), (size_t)REPORT_LINE_MAX);
+  EXPECT_EQ(Cut, "L: " + std::string(REPORT_LINE_MAX - 6, 'y') + "...");
+  EXPECT_EQ(ReportLine(std::string(200, 'l').c_str(), "x"), std::string(REPORT_LINE_MAX - 3, 'l') + "...");
+}
+
+std::vector<std::string> Reason(const char *Text, unsigned long Code) {
+  char Lines[REASON_LINES + 1][REPORT_LINE_SIZE];
+  memset(Lines, '#', sizeof Lines);
+  int Count = WrapReason(Lines, Text, Code);
+  EXPECT_EQ(Lines[REASON_LINES][0], '#') << "wrote past the last line";
+  EXPECT_GE(Count, 1);
+  EXPECT_LE(Count, (int)REASON_LINES);
+  std::vector<std::string> Out;
+  for (int I = 0; I < Count; I++) {
+    EXPECT_LE(strlen(Lines[I]), (size_t)REPORT_LINE_MAX);
+    Out.push_back(Lines[I]);
+  }
+  return Out;
+}
+
+TEST(CourierReport, ReasonIsTheCodeAndTheSystemsTextWrappedAtBlanks) {
+  using L = std::vector<std::string>;
+  EXPECT_EQ(Reason("Access is denied.\r\n", 5), L({"5: Access is denied."}));
+  EXPECT_EQ(Reason("", 2273), L({"2273"}));
+  EXPECT_EQ(Reason(nullptr, 4294967295ul), L({"4294967295"}));
+  EXPECT_EQ(Reason(" \r\n\t", 0), L({"0"}));
+  EXPECT_EQ(Reason("two\r\nlines  and\tblanks", 7), L({"7: two lines and blanks"}));
+
+  // Words of 9 characters: "1312:" and five make 55, a sixth would make 65.
+  std::string Words;
+  for (int I = 0; I < 12; I++) Words += "abcdefgh" + std::to_string(I % 10) + " ";
+  EXPECT_EQ(Reason(Words.c_str(), 1312),
+            L({"1312: abcdefgh0 abcdefgh1 abcdefgh2 abcdefgh3 abcdefgh4",
+               "abcdefgh5 abcdefgh6 abcdefgh7 abcdefgh8 abcdefgh9 abcdefgh0", "abcdefgh1"}));
+  // Exactly 64 characters stay on one line.
+  EXPECT_EQ(Reason(("x " + std::string(REPORT_LINE_MAX - 5, 'y')).c_str(), 1),
+            L({"1: x " + std::string(REPORT_LINE_MAX - 5, 'y')}));
+
+  // Too long for three lines: the last one ends in dots.
+  std::string Long;
+  for (int I = 0; I < 60; I++) Long += "word ";
+  L Cut = Reason(Long.c_str(), 1);
+  ASSERT_EQ(Cut.size(), 3u);
+  EXPECT_EQ(Cut[2].substr(Cut[2].size() - 3), "...");
+  EXPECT_LE(Cut[2].size(), (size_t)REPORT_LINE_MAX);
+
+  // A word longer than a line fills the line and goes on on the next.
+  L Broken = Reason(std::string(100, 'z').c_str(), 9);
+  EXPECT_EQ(Broken, L({"9: " + std::string(REPORT_LINE_MAX - 3, 'z'), std::string(39, 'z')}));
+  L Huge = Reason(std::string(1000, 'z').c_str(), 9);
+  ASSERT_EQ(Huge.size(), 3u);
+  EXPECT_EQ(Huge[1], std::string(REPORT_LINE_MAX, 'z'));
+  EXPECT_EQ(Huge[2], std::string(REPORT_LINE_MAX - 3, 'z') + "...");
 }
 
 }  // namespace

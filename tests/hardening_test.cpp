@@ -300,8 +300,13 @@ protected:
       EXPECT_EQ(std::wstring(To), L"alice");
       EXPECT_EQ(std::wstring(Text), L"earlier\r\ntext\r\nthird");
       ASSERT_FALSE(H.Calls.empty());
-      EXPECT_EQ(H.Calls.back().MessageData.Lines,
-                std::vector<std::string>({C->Msg(0), C->Msg(11), C->Msg(1)}));
+      // Nobody named bob is logged on here either: the sessions route fails too.
+      const std::vector<std::string> &Box = H.Calls.back().MessageData.Lines;
+      ASSERT_GE(Box.size(), 5u);
+      EXPECT_EQ(std::vector<std::string>(Box.begin(), Box.begin() + 3),
+                std::vector<std::string>({C->Msg(0), C->Msg(11), C->Msg(18) + " bob"}));
+      EXPECT_EQ(Box[3].substr(0, 5), "1312:");
+      EXPECT_EQ(Box.back(), C->Msg(1));
     };
     return S;
   }

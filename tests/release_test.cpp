@@ -247,9 +247,15 @@ TEST_F(Russian, CourierSendsARussianMessageAndReportsTheFailureInRussian) {
   EXPECT_LE(58 + Shown(D.Items[12].Data) + 4, 68u);
   EXPECT_EQ(H.Calls[1].MessageData.Lines,
             std::vector<std::string>({"", Cp866("Отправка сообщения...")}));
-  EXPECT_EQ(H.Calls[2].MessageData.Lines,
+  // The recipient, then the reason in the system's words, then the button.
+  const std::vector<std::string> &Box = H.Calls[2].MessageData.Lines;
+  ASSERT_GE(Box.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(Box.begin(), Box.begin() + 3),
             std::vector<std::string>({Cp866("Сетевое сообщение"),
-                                      Cp866("Сообщение не удалось отправить."), "OK"}));
+                                      Cp866("Сообщение не удалось отправить."),
+                                      Cp866("Не доставлено: bob")}));
+  EXPECT_EQ(Box[3].substr(0, 5), "1312:") << "nobody named bob is logged on here";
+  EXPECT_EQ(Box.back(), "OK");
   ASSERT_EQ(Net.MessageCount(), 1);
   const WCHAR *To, *Text;
   DWORD Bytes;

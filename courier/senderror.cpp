@@ -1,0 +1,63 @@
+// The error box of a failed send: who did not get the message, the system's
+// reason, and who was not tried.
+#include "courier.h"
+
+#include "report.h"
+
+#include <string.h>
+
+enum {
+  REASON_SIZE = 512,
+  // Title, message 11, the recipient, the reason, the recipients not tried,
+  // the button.
+  MAX_REPORT_ITEMS = 4 + REASON_LINES + 1,
+  // The LAN Manager's own errors, whose texts live in netmsg.dll.
+  NERR_FIRST = 2100,
+  NERR_LAST = 2999,
+};
+
+static bool FormatReason(HMODULE Source, DWORD Status, WCHAR *Wide) {
+  DWORD Flags = FORMAT_MESSAGE_IGNORE_INSERTS |
+                (Source ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM);
+  return FormatMessageW(Flags, Source, Status, 0, Wide, REASON_SIZE, NULL) != 0;
+}
+
+// The system's text for Status in the OEM code page; empty when it has none
+// or none that fits.
+static void ReadReason(DWORD Status, char *Reason) {
+  WCHAR Wide[REASON_SIZE];
+  bool Found = FormatReason(NULL, Status, Wide);
+  if (!Found && Status >= NERR_FIRST && Status <= NERR_LAST) {
+    HMODULE Texts = LoadLibraryExA("netmsg.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
+    if (Texts) {
+      Found = FormatReason(Texts, Status, Wide);
+      FreeLibrary(Texts);
+    }
+  }
+  Wide[REASON_SIZE - 1] = 0;
+  if (!Found || !WideCharToMultiByte(CP_OEMCP, 0, Wide, -1, Reason, REASON_SIZE * 2, NULL, NULL))
+    Reason[0] = 0;
+  Reason[REASON_SIZE * 2 - 1] = 0;
+}
+
+void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *Rest) {
+  char Recipient[REPORT_LINE_SIZE], NotTried[REPORT_LINE_SIZE];
+  char Reason[REASON_SIZE * 2];
+  char ReasonLines[REASON_LINES][REPORT_LINE_SIZE];
+  ReadReason(Status, Reason);
+  ComposeReportLine(Recipient, GetMessageText(MNotDelivered), Name, NameLen);
+
+  const char *Items[MAX_REPORT_ITEMS];
+  int Count = 0;
+  Items[Count++] = GetMessageText(MErrorTitle);
+  Items[Count++] = GetMessageText(MSendFailed);
+  Items[Count++] = Recipient;
+  int Lines = WrapReason(ReasonLines, Reason, Status);
+  for (int I = 0; I < Lines; I++) Items[Count++] = ReasonLines[I];
+  if (Rest && *Rest) {
+    ComposeReportLine(NotTried, GetMessageText(MNotTried), Rest, (size_t)-1);
+    Items[Count++] = NotTried;
+  }
+  Items[Count++] = GetMessageText(MOk);
+  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, NULL, Items, Count, 1);
+}
