@@ -112,8 +112,19 @@ inline std::string Wide(const std::wstring &S) {
 
 }  // namespace mouse
 
-class MarqueeMouse : public HostTest {
+// The host played comes from the test's parameter where there is one.
+class MarqueeMouseBase : public HostTest {
 protected:
+  virtual emu::HostProfile Profile() const { return emu::HostProfile::Classic; }
+  void SetUp() override {
+    HostTest::SetUp();
+    H.Profile = Profile();
+  }
+  // A fresh host of the same kind.
+  void ResetHost() {
+    H.Reset();
+    H.Profile = Profile();
+  }
   emu::Plugin *LoadWithMethod(DWORD Method) {
     SetDWord(PluginKey("Marquee"), "Method", Method);
     return LoadMarquee();
@@ -137,5 +148,21 @@ protected:
     EXPECT_EQ(H.Editor.CurPos(), Pos);
   }
 };
+
+// Marquee's mouse and block cases run in the 1.7x host and in the later
+// hosts' 1.x layer alike.
+class MarqueeMouse : public MarqueeMouseBase,
+                     public ::testing::WithParamInterface<emu::HostProfile> {
+protected:
+  emu::HostProfile Profile() const override { return GetParam(); }
+};
+
+inline std::string HostProfileName(const ::testing::TestParamInfo<emu::HostProfile> &Info) {
+  return Info.param == emu::HostProfile::Classic ? "Classic" : "Later";
+}
+#define INSTANTIATE_FOR_BOTH_HOSTS(Suite)                                                     \
+  INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                      \
+                           ::testing::Values(emu::HostProfile::Classic, emu::HostProfile::Later), \
+                           HostProfileName)
 
 #endif

@@ -57,7 +57,7 @@ INPUT_RECORD RandomEvent(std::mt19937 &Rnd) {
 
 }  // namespace
 
-class MarqueeStress : public MarqueeMouse, public ::testing::WithParamInterface<DWORD> {
+class MarqueeStress : public MarqueeMouseBase, public ::testing::WithParamInterface<DWORD> {
 protected:
   // The same document, editor and clipboard before each heap measure.
   void Settle() {
