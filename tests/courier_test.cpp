@@ -202,7 +202,11 @@ TEST_F(Courier, OverlongRootKeyWorksWithoutSettings) {
 
 // --- Sending ---------------------------------------------------------------------
 
-TEST_F(Courier, SendsTheLinesToEachRecipientInOrder) {
+// The main path, in both hosts.
+class CourierHosts : public InBothHosts<Courier> {};
+INSTANTIATE_FOR_BOTH_HOSTS(CourierHosts);
+
+TEST_P(CourierHosts, SendsTheLinesToEachRecipientInOrder) {
   Plugin *P = LoadCourier();
   ASSERT_TRUE(P);
   std::string High;

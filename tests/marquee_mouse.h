@@ -157,12 +157,5 @@ protected:
   emu::HostProfile Profile() const override { return GetParam(); }
 };
 
-inline std::string HostProfileName(const ::testing::TestParamInfo<emu::HostProfile> &Info) {
-  return Info.param == emu::HostProfile::Classic ? "Classic" : "Later";
-}
-#define INSTANTIATE_FOR_BOTH_HOSTS(Suite)                                                     \
-  INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                      \
-                           ::testing::Values(emu::HostProfile::Classic, emu::HostProfile::Later), \
-                           HostProfileName)
 
 #endif
