@@ -322,6 +322,51 @@ TEST_F(EmulatorServices, CmpNameFoldsOemLetters) {
   if (!Tested) GTEST_SKIP() << "the OEM code page " << GetOEMCP() << " has neither letter";
 }
 
+// The editor answers as the host that the test chose; a reset brings back
+// the 1.7x host.
+TEST_F(EmulatorServices, EditorAnswersAsTheChosenHost) {
+  H.Editor.SetText("one\ntwo");
+  H.Editor.SetFileName("C:\\dir\\f.txt");
+  H.Editor.SetAnsiMode(true);
+  EditorInfo Info;
+  S.EditorControl(ECTL_GETINFO, &Info);
+  EXPECT_EQ(Info.AnsiMode, 1);
+  const char *Name = Info.FileName;
+  S.EditorControl(ECTL_GETINFO, &Info);
+  EXPECT_EQ(Info.FileName, Name) << "the 1.7x host's name stays put";
+
+  H.Profile = HostProfile::Later;
+  S.EditorControl(ECTL_GETINFO, &Info);
+  EXPECT_EQ(Info.AnsiMode, 0);
+  EXPECT_STREQ(Info.FileName, "C:\\dir\\f.txt");
+  EditorGetString G = {};
+  G.StringNumber = 1;
+  S.EditorControl(ECTL_GETSTRING, &G);
+  EXPECT_NE(G.StringText, H.Editor.Line(1).Text.data()) << "a copy";
+  S.EditorControl(ECTL_INSERTTEXT, (void *)"a\nb");
+  EXPECT_EQ(H.Editor.LineCount(), 3) << "LF breaks in the later hosts";
+
+  H.Reset();
+  EXPECT_EQ(H.Profile, HostProfile::Classic);
+}
+
+// Inserted text is OEM; an ANSI-mode editor keeps it in its own table, and
+// hands it back to OEM on request.
+TEST_F(EmulatorServices, AnsiModeEditorConvertsInsertedText) {
+  std::string Oem = "caf\x82 \x9C";
+  std::string Ansi = Oem;
+  OemToCharBuffA(&Ansi[0], &Ansi[0], (DWORD)Ansi.size());
+  ASSERT_NE(Ansi, Oem);
+  H.Editor.SetText("");
+  H.Editor.SetAnsiMode(true);
+  S.EditorControl(ECTL_INSERTTEXT, (void *)Oem.c_str());
+  EXPECT_EQ(H.Editor.Line(0).Text, Ansi);
+  std::string Back = H.Editor.Line(0).Text;
+  EditorConvertText C = {&Back[0], (int)Back.size()};
+  S.EditorControl(ECTL_EDITORTOOEM, &C);
+  EXPECT_EQ(Back, Oem);
+}
+
 TEST_F(EmulatorServices, FaultsOnRequest) {
   H.FailCall(Service::CmpName, Fault::ErrorResult);
   EXPECT_EQ(S.CmpName("*", "a", 0), 0);
