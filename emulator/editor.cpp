@@ -1,6 +1,7 @@
 #include "editor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #ifdef _WIN32
@@ -194,7 +195,8 @@ int EditorModel::RealToTab(int N, int Pos) const {
   int Col = 0;
   for (int I = 0; I < std::min(Pos, Len); ++I)
     Col += T[static_cast<size_t>(I)] == '\t' ? TabSize - Col % TabSize : 1;
-  return Col + std::max(0, Pos - Len);
+  long long Tab = static_cast<long long>(Col) + std::max(0, Pos - Len);
+  return static_cast<int>(std::min<long long>(Tab, INT_MAX));
 }
 
 int EditorModel::TabToReal(int N, int Col, bool StopAtEnd) const {
