@@ -1,6 +1,7 @@
 #include "editor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #ifdef _WIN32
@@ -12,6 +13,11 @@ namespace emu {
 namespace {
 
 const EditorLine EmptyLine;
+
+// EditorInfo.CurState bits.
+const FARDWORD StateModified = 1, StateSaved = 2;
+// What a freed hand-out is overwritten with.
+const unsigned char FreedPattern = 0xDD;
 
 // Sizes of the records that EditorControl commands take, for the call log.
 size_t RecordSize(int Command) {
@@ -100,6 +106,7 @@ void EditorModel::SetLines(const std::vector<EditorLine> &Lines) {
   if (Store.empty())
     Store.resize(1);
   GapStart = GapEnd = Store.size();
+  Changed = false;
   ClampCursor();
   ScrollToCursor();
 }
@@ -139,6 +146,9 @@ void EditorModel::SetView(int T, int L) {
 }
 
 void EditorModel::SetBlock(const EditorBlock &B) { Blk = B; }
+void EditorModel::SetOvertype(bool On) { OvertypeOn = On ? 1 : 0; }
+void EditorModel::SetProfile(HostProfile P) { Host = P; }
+HostProfile EditorModel::Profile() const { return Host; }
 
 std::string EditorModel::GetText() const {
   std::string R;
@@ -169,6 +179,8 @@ int EditorModel::CurPos() const { return CurPosNo; }
 int EditorModel::TopScreenLine() const { return Top; }
 int EditorModel::LeftPos() const { return Left; }
 EditorBlock EditorModel::Block() const { return Blk; }
+int EditorModel::Overtype() const { return OvertypeOn; }
+bool EditorModel::Modified() const { return Changed; }
 int EditorModel::RedrawCount() const { return Redraws; }
 const std::vector<EditorCall> &EditorModel::Calls() const { return Log; }
 void EditorModel::ClearCalls() { Log.clear(); }
@@ -183,10 +195,11 @@ int EditorModel::RealToTab(int N, int Pos) const {
   int Col = 0;
   for (int I = 0; I < std::min(Pos, Len); ++I)
     Col += T[static_cast<size_t>(I)] == '\t' ? TabSize - Col % TabSize : 1;
-  return Col + std::max(0, Pos - Len);
+  long long Tab = static_cast<long long>(Col) + std::max(0, Pos - Len);
+  return static_cast<int>(std::min<long long>(Tab, INT_MAX));
 }
 
-int EditorModel::TabToReal(int N, int Col) const {
+int EditorModel::TabToReal(int N, int Col, bool StopAtEnd) const {
   const std::string &T = Line(N).Text;
   Col = std::max(0, Col);
   int Len = static_cast<int>(T.size());
@@ -197,6 +210,8 @@ int EditorModel::TabToReal(int N, int Col) const {
       return I;
     At = Next;
   }
+  if (StopAtEnd && T.find('\t') != std::string::npos)
+    return Len;
   return Len + (Col - At);
 }
 
@@ -219,6 +234,186 @@ void EditorModel::ScrollToCursor() {
     Left = Col;
   else if (Col > Left + SizeX - 1)
     Left = Col - SizeX + 1;
+}
+
+void EditorModel::Scrub::operator()(char *P) const {
+  if (!P)
+    return;
+  std::memset(P, FreedPattern, Size);
+  delete[] P;
+}
+
+const char *EditorModel::HandOut(std::unique_ptr<char[], Scrub> &Slot, const std::string &Text) {
+  std::unique_ptr<char[], Scrub> Copy(new char[Text.size() + 1], Scrub{Text.size() + 1});
+  std::memcpy(Copy.get(), Text.c_str(), Text.size() + 1);
+  Slot = std::move(Copy);  // the old one is overwritten and freed here
+  return Slot.get();
+}
+
+// Blocks ---------------------------------------------------------------------
+
+// SelStart/SelEnd of line N as the host stores them.
+void EditorModel::SelectionOf(int N, int *SelStart, int *SelEnd) const {
+  *SelStart = -1;
+  *SelEnd = 0;
+  int First = Blk.StartLine, Last = Blk.StartLine + Blk.Height - 1;
+  if (Blk.Type == BTYPE_NONE || N < First || N > Last || N >= LineCount())
+    return;
+  int Start, End;
+  if (Blk.Type == BTYPE_STREAM) {
+    Start = N == First ? Blk.StartPos : 0;
+    // A block that runs past the file's last line stops there, through it.
+    End = N == Last ? Blk.StartPos + Blk.Width : -1;
+    if (End != -1 && End < Start)
+      return;  // the line's end comes out below its start: nothing of it
+  } else {
+    bool Stop = !(Options & EOPT_CURSORBEYONDEOL);
+    Start = TabToReal(N, Blk.StartPos, Stop);
+    End = TabToReal(N, Blk.StartPos + Blk.Width, Stop);
+  }
+  *SelStart = Start;
+  *SelEnd = End;
+}
+
+// Deletes the block's text, as typing over a block that does not persist.
+void EditorModel::DeleteBlock() {
+  int First = Blk.StartLine;
+  int Last = std::min(Blk.StartLine + Blk.Height - 1, LineCount() - 1);
+  if (Blk.Type == BTYPE_STREAM) {
+    int S0, E0, SN, EN;
+    SelectionOf(First, &S0, &E0);
+    SelectionOf(Last, &SN, &EN);
+    if (S0 >= 0) {
+      EditorLine &F = At(First);
+      size_t HeadLen = std::min(static_cast<size_t>(S0), F.Text.size());
+      if (First == Last) {
+        size_t End = EN == -1 ? F.Text.size() : std::min(static_cast<size_t>(EN), F.Text.size());
+        if (EN == -1 && First + 1 < LineCount()) {
+          // Through the break: the next line joins.
+          F.Text = F.Text.substr(0, HeadLen) + At(First + 1).Text;
+          F.Eol = At(First + 1).Eol;
+          EraseLine(First + 1);
+        } else {
+          F.Text.erase(HeadLen, End > HeadLen ? End - HeadLen : 0);
+        }
+      } else {
+        const EditorLine &L = At(Last);
+        size_t TailStart = EN == -1 ? L.Text.size() : std::min(static_cast<size_t>(std::max(EN, 0)), L.Text.size());
+        std::string Joined = F.Text.substr(0, HeadLen) + L.Text.substr(TailStart);
+        std::string Eol = L.Eol;
+        for (int I = Last; I > First; --I)
+          EraseLine(I);
+        At(First).Text = std::move(Joined);
+        At(First).Eol = std::move(Eol);
+      }
+      CurLineNo = First;
+      CurPosNo = S0;
+    }
+  } else if (Blk.Type == BTYPE_COLUMN) {
+    for (int N = First; N <= Last; ++N) {
+      int S, E;
+      SelectionOf(N, &S, &E);
+      std::string &T = At(N).Text;
+      size_t From = std::min(static_cast<size_t>(std::max(S, 0)), T.size());
+      size_t To = std::min(static_cast<size_t>(std::max(E, 0)), T.size());
+      if (To > From)
+        T.erase(From, To - From);
+    }
+    CurLineNo = First;
+    CurPosNo = TabToReal(First, Blk.StartPos);
+  }
+  Blk = EditorBlock();
+  Changed = true;
+}
+
+int EditorModel::Select(const EditorSelect *S) {
+  if (!S)
+    return 0;
+  if (Host == HostProfile::Later) {
+    // The layer checks the record before the old block goes.
+    if (S->BlockType != BTYPE_NONE && S->BlockHeight < 1)
+      return 0;
+    if (S->BlockStartPos == -1) {
+      Blk = EditorBlock();
+      return 1;
+    }
+  }
+  Blk = EditorBlock();
+  if (S->BlockType == BTYPE_NONE)
+    return 1;
+  if ((S->BlockType != BTYPE_STREAM && S->BlockType != BTYPE_COLUMN) || S->BlockHeight < 1 ||
+      S->BlockStartLine < 0 || S->BlockStartLine >= LineCount())
+    return 0;
+  EditorBlock B;
+  B.Type = S->BlockType;
+  B.StartLine = S->BlockStartLine;
+  B.StartPos = S->BlockStartPos;
+  B.Width = S->BlockWidth;
+  B.Height = S->BlockHeight;
+  if (Host == HostProfile::Later && B.Type == BTYPE_COLUMN && B.Width < 0) {
+    B.StartPos += B.Width;
+    B.Width = -B.Width;
+  }
+  Blk = B;
+  return 1;
+}
+
+// Text ----------------------------------------------------------------------
+
+// Typed key by key at the cursor: CR is Enter (the later hosts take LF as
+// Enter too), every other character goes into the line.
+int EditorModel::InsertText(const char *Text) {
+  std::string Typed(Text);
+  if (Typed.empty())
+    return 1;
+#ifdef _WIN32
+  if (Ansi)
+    OemToCharBuffA(&Typed[0], &Typed[0], static_cast<DWORD>(Typed.size()));
+#endif
+  if (!(Options & EOPT_PERSISTENTBLOCKS) && Blk.Type != BTYPE_NONE && CurLineNo >= Blk.StartLine &&
+      CurLineNo <= Blk.StartLine + Blk.Height - 1)
+    DeleteBlock();
+  Changed = true;
+  EditorLine &Cur = At(CurLineNo);
+  if (Cur.Text.size() < static_cast<size_t>(CurPosNo))
+    Cur.Text.resize(static_cast<size_t>(CurPosNo), ' ');
+  // The line is kept as what lies before the cursor and what lies after it;
+  // each Enter ends the first part as a line of its own, so that a text of
+  // many lines costs linear time.
+  std::string Before = Cur.Text.substr(0, static_cast<size_t>(CurPosNo));
+  std::string After = Cur.Text.substr(static_cast<size_t>(CurPosNo));
+  size_t AfterStart = 0;  // overtyped characters of After
+  std::string AfterEol = Cur.Eol;
+  std::string Break = NewLineBreak();
+  bool LfBreaks = Host == HostProfile::Later;
+  int LineNo = CurLineNo;
+  size_t Run = 0;
+  auto Flush = [&](size_t End) {
+    size_t N = End - Run;
+    Before.append(Typed, Run, N);
+    if (OvertypeOn)
+      AfterStart = std::min(After.size(), AfterStart + N);
+  };
+  for (size_t I = 0; I < Typed.size(); ++I) {
+    char C = Typed[I];
+    if (C != '\r' && !(LfBreaks && C == '\n'))
+      continue;
+    Flush(I);
+    Run = I + 1;
+    At(LineNo).Text = std::move(Before);
+    At(LineNo).Eol = Break;
+    Before.clear();
+    InsertLine(++LineNo, EditorLine());
+  }
+  Flush(Typed.size());
+  EditorLine &L = At(LineNo);
+  CurPosNo = static_cast<int>(Before.size());
+  L.Text = std::move(Before);
+  L.Text.append(After, AfterStart, std::string::npos);
+  L.Eol = AfterEol;
+  CurLineNo = LineNo;
+  ScrollToCursor();
+  return 1;
 }
 
 // EditorControl ----------------------------------------------------------------
@@ -247,23 +442,17 @@ int EditorModel::Control(int Command, void *Param) {
     EditorGetString *G = static_cast<EditorGetString *>(Param);
     if (!G)
       return 0;
-    int N = G->StringNumber == -1 ? CurLineNo : G->StringNumber;
-    if (N < 0 || N >= LineCount())
+    int N = G->StringNumber < 0 ? CurLineNo : G->StringNumber;
+    if (N >= LineCount())
       return 0;
     const EditorLine &L = At(N);
-    G->StringText = L.Text.data();
+    G->StringText = Host == HostProfile::Later ? HandOut(LaterText, L.Text) : L.Text.data();
     G->StringLength = static_cast<int>(L.Text.size());
     G->StringEOL = L.Eol.c_str();
-    G->SelStart = -1;
-    G->SelEnd = 0;
-    int First = Blk.StartLine, Last = Blk.StartLine + Blk.Height - 1;
-    if (Blk.Type == BTYPE_STREAM && N >= First && N <= Last) {
-      G->SelStart = N == First ? Blk.StartPos : 0;
-      G->SelEnd = N == Last ? Blk.StartPos + Blk.Width : -1;
-    } else if (Blk.Type == BTYPE_COLUMN && N >= First && N <= Last) {
-      G->SelStart = TabToReal(N, Blk.StartPos);
-      G->SelEnd = TabToReal(N, Blk.StartPos + Blk.Width);
-    }
+    int SelStart, SelEnd;
+    SelectionOf(N, &SelStart, &SelEnd);
+    G->SelStart = SelStart;
+    G->SelEnd = SelEnd;
     return 1;
   }
 
@@ -271,13 +460,14 @@ int EditorModel::Control(int Command, void *Param) {
     const EditorSetString *S = static_cast<const EditorSetString *>(Param);
     if (!S || S->StringLength < 0 || (!S->StringText && S->StringLength > 0))
       return 0;
-    int N = S->StringNumber == -1 ? CurLineNo : S->StringNumber;
-    if (N < 0 || N >= LineCount())
+    int N = S->StringNumber < 0 ? CurLineNo : S->StringNumber;
+    if (N >= LineCount())
       return 0;
+    std::string Eol = S->StringEOL ? std::string(S->StringEOL) : FileLineBreak();
     EditorLine &L = At(N);
     L.Text.assign(S->StringText ? S->StringText : "", static_cast<size_t>(S->StringLength));
-    if (S->StringEOL)
-      L.Eol = S->StringEOL;
+    L.Eol = std::move(Eol);
+    Changed = true;
     return 1;
   }
 
@@ -291,29 +481,37 @@ int EditorModel::Control(int Command, void *Param) {
     InsertLine(CurLineNo + 1, std::move(Tail));
     CurLineNo++;
     CurPosNo = 0;
+    Changed = true;
     ScrollToCursor();
     return 1;
   }
 
-  case ECTL_DELETESTRING:
-    if (LineCount() == 1)
-      At(0) = EditorLine();
+  case ECTL_DELETESTRING: {
+    // The cursor keeps its screen column; the file's last line is emptied.
+    int Col = RealToTab(CurLineNo, CurPosNo);
+    if (CurLineNo == LineCount() - 1)
+      At(CurLineNo).Text.clear();
     else
       EraseLine(CurLineNo);
-    ClampCursor();
-    ScrollToCursor();
+    CurPosNo = TabToReal(CurLineNo, Col);
+    Changed = true;
     return 1;
+  }
 
   case ECTL_DELETECHAR: {
     EditorLine &L = At(CurLineNo);
     if (static_cast<size_t>(CurPosNo) < L.Text.size()) {
       L.Text.erase(static_cast<size_t>(CurPosNo), 1);
     } else if (CurLineNo + 1 < LineCount()) {
+      L.Text.resize(static_cast<size_t>(CurPosNo), ' ');
       EditorLine &Next = At(CurLineNo + 1);
       L.Text += Next.Text;
       L.Eol = std::move(Next.Eol);
       EraseLine(CurLineNo + 1);
+    } else {
+      return 1;
     }
+    Changed = true;
     return 1;
   }
 
@@ -321,40 +519,7 @@ int EditorModel::Control(int Command, void *Param) {
     const char *Text = static_cast<const char *>(Param);
     if (!Text)
       return 0;
-    size_t Len = std::strlen(Text);
-    if (!Len)
-      return 1;
-    EditorLine &Cur = At(CurLineNo);
-    if (Cur.Text.size() < static_cast<size_t>(CurPosNo))
-      Cur.Text.resize(static_cast<size_t>(CurPosNo), ' ');
-    std::string Tail = Cur.Text.substr(static_cast<size_t>(CurPosNo));
-    std::string TailEol = Cur.Eol;
-    std::string Break = NewLineBreak();
-    Cur.Text.erase(static_cast<size_t>(CurPosNo));
-    // Each piece after a break becomes a new line below the previous one, so
-    // the gap stays put and a text of many lines costs linear time.
-    int LineNo = CurLineNo;
-    bool FirstPiece = true;
-    SplitLines(Text, Len, [&](std::string Piece, std::string Eol) {
-      bool LastPiece = Eol.empty();
-      if (FirstPiece) {
-        At(LineNo).Text += Piece;
-        FirstPiece = false;
-      } else {
-        InsertLine(++LineNo, EditorLine{std::move(Piece), std::string()});
-      }
-      EditorLine &L = At(LineNo);
-      if (LastPiece) {
-        CurPosNo = static_cast<int>(L.Text.size());
-        L.Text += Tail;
-        L.Eol = TailEol;
-      } else {
-        L.Eol = Break;
-      }
-    });
-    CurLineNo = LineNo;
-    ScrollToCursor();
-    return 1;
+    return InsertText(Text);
   }
 
   case ECTL_GETINFO: {
@@ -363,7 +528,7 @@ int EditorModel::Control(int Command, void *Param) {
       return 0;
     std::memset(I, 0, sizeof *I);
     I->EditorID = 1;
-    I->FileName = FileName.c_str();
+    I->FileName = Host == HostProfile::Later ? HandOut(LaterName, FileName) : FileName.c_str();
     I->WindowSizeX = SizeX;
     I->WindowSizeY = SizeY;
     I->TotalLines = LineCount();
@@ -372,72 +537,49 @@ int EditorModel::Control(int Command, void *Param) {
     I->CurTabPos = RealToTab(CurLineNo, CurPosNo);
     I->TopScreenLine = Top;
     I->LeftPos = Left;
-    I->Overtype = Overtype;
+    I->Overtype = OvertypeOn;
     I->BlockType = Blk.Type;
     I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
-    I->AnsiMode = Ansi ? 1 : 0;
+    I->AnsiMode = Ansi && Host == HostProfile::Classic ? 1 : 0;
     I->TableNum = -1;
     I->Options = Options;
     I->TabSize = TabSize;
     I->BookMarkCount = 10;  // the host keeps ten bookmarks per editor
-    I->CurState = 0;
+    I->CurState = Changed ? StateModified : StateSaved;
     return 1;
   }
 
   case ECTL_SETPOSITION: {
+    // Negative fields stay as they are. The position is not clamped to the
+    // line here: the host does that when it next draws the line.
     const EditorSetPosition *P = static_cast<const EditorSetPosition *>(Param);
     if (!P)
       return 0;
-    if (P->CurLine != -1)
-      CurLineNo = std::min(std::max(0, P->CurLine), LineCount() - 1);
-    if (P->CurTabPos != -1)
-      CurPosNo = TabToReal(CurLineNo, std::max(0, P->CurTabPos));
-    else if (P->CurPos != -1)
+    if (P->CurLine >= 0) {
+      CurLineNo = std::min(P->CurLine, LineCount() - 1);
+      if (CurLineNo < Top || CurLineNo > Top + SizeY - 1)
+        Top = CurLineNo;
+    }
+    if (P->CurPos >= 0)
       CurPosNo = P->CurPos;
-    ClampCursor();
-    if (P->TopScreenLine != -1)
-      Top = std::max(0, P->TopScreenLine);
-    if (P->LeftPos != -1)
-      Left = std::max(0, P->LeftPos);
-    if (P->Overtype != -1)
-      Overtype = P->Overtype;
-    ScrollToCursor();
+    if (P->CurTabPos >= 0)
+      CurPosNo = TabToReal(CurLineNo, P->CurTabPos);
+    if (P->TopScreenLine >= 0 && P->TopScreenLine <= CurLineNo)
+      Top = P->TopScreenLine;
+    if (P->LeftPos >= 0)
+      Left = P->LeftPos;
+    if (P->Overtype == 0 || P->Overtype == 1)
+      OvertypeOn = P->Overtype;
     return 1;
   }
 
-  case ECTL_SELECT: {
-    const EditorSelect *S = static_cast<const EditorSelect *>(Param);
-    if (!S)
-      return 0;
-    if (S->BlockType == BTYPE_NONE || S->BlockStartPos == -1) {
-      Blk = EditorBlock();
-      return 1;
-    }
-    if ((S->BlockType != BTYPE_STREAM && S->BlockType != BTYPE_COLUMN) || S->BlockHeight < 1 ||
-        S->BlockStartLine < 0 || S->BlockStartLine >= LineCount() || S->BlockStartPos < 0)
-      return 0;
-    EditorBlock B;
-    B.Type = S->BlockType;
-    B.StartLine = S->BlockStartLine;
-    B.StartPos = S->BlockStartPos;
-    B.Width = S->BlockWidth;
-    B.Height = std::min(S->BlockHeight, LineCount() - S->BlockStartLine);
-    if (B.Type == BTYPE_STREAM) {
-      if (B.Height == 1 && S->BlockHeight == 1 && B.Width < 0)
-        return 0;
-      // Cut off at the last line: the block runs to that line's end.
-      if (B.Height < S->BlockHeight)
-        B.Width = static_cast<int>(At(B.StartLine + B.Height - 1).Text.size()) - B.StartPos;
-    } else if (B.Width < 0) {
-      B.StartPos = std::max(0, B.StartPos + B.Width);
-      B.Width = S->BlockStartPos - B.StartPos;
-    }
-    Blk = B;
-    return 1;
-  }
+  case ECTL_SELECT:
+    return Select(static_cast<const EditorSelect *>(Param));
 
   case ECTL_REDRAW:
     Redraws++;
+    ClampCursor();
+    ScrollToCursor();
     return 1;
 
   case ECTL_EDITORTOOEM:
@@ -466,6 +608,11 @@ std::string EditorModel::NewLineBreak() const {
   const std::string &Own = At(CurLineNo).Eol;
   if (!Own.empty())
     return Own;
+  return FileLineBreak();
+}
+
+// The file's usual break: that of its first line, else CR LF.
+std::string EditorModel::FileLineBreak() const {
   if (!At(0).Eol.empty())
     return At(0).Eol;
   return "\r\n";

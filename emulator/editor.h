@@ -6,10 +6,17 @@
 
 #include "../host/far.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace emu {
+
+// Which host the emulator plays. Classic: the 1.7x host (the default). Later:
+// the 2.x/3.x hosts running a 1.x plug-in through their translation layer
+// (lines break at LF too, texts handed out live only until the next call of
+// the same kind, AnsiMode 0, ECTL_SELECT checks its record first).
+enum class HostProfile { Classic, Later };
 
 struct EditorLine {
   std::string Text;
@@ -49,6 +56,9 @@ public:
   void SetCursor(int Line, int Pos);     // real position; view follows
   void SetView(int TopScreenLine, int LeftPos);
   void SetBlock(const EditorBlock &Block);
+  void SetOvertype(bool On);
+  void SetProfile(HostProfile P);
+  HostProfile Profile() const;
 
   // Read back.
   std::string GetText() const;  // every line with its break
@@ -60,15 +70,18 @@ public:
   int TopScreenLine() const;
   int LeftPos() const;
   EditorBlock Block() const;
+  int Overtype() const;
+  bool Modified() const;
   int RedrawCount() const;
   const std::vector<EditorCall> &Calls() const;
   void ClearCalls();
   void SetRecording(bool On);  // benchmarks switch the call log off
 
   // Screen column of a real position in line N (tabs expanded; past the end
-  // one column each) and back.
+  // one column each) and back. With StopAtEnd a line with tabs converts no
+  // further than its end (the host's rule without EOPT_CURSORBEYONDEOL).
   int RealToTab(int N, int Pos) const;
-  int TabToReal(int N, int Col) const;
+  int TabToReal(int N, int Col, bool StopAtEnd = false) const;
 
   // The host's EditorControl, Param as the host receives it.
   int Control(int Command, void *Param);
@@ -88,7 +101,17 @@ private:
   int SizeX = 80, SizeY = 23, TabSize = 8;
   FARDWORD Options = 0;
   bool Ansi = false;
-  int CurLineNo = 0, CurPosNo = 0, Top = 0, Left = 0, Overtype = 0;
+  HostProfile Host = HostProfile::Classic;
+  int CurLineNo = 0, CurPosNo = 0, Top = 0, Left = 0, OvertypeOn = 0;
+  bool Changed = false;
+  // The later hosts hand out copies that the next call of the same kind
+  // overwrites and frees; a plug-in that keeps such a pointer reads garbage.
+  struct Scrub {
+    size_t Size;
+    void operator()(char *P) const;
+  };
+  std::unique_ptr<char[], Scrub> LaterText{nullptr, Scrub{0}}, LaterName{nullptr, Scrub{0}};
+  const char *HandOut(std::unique_ptr<char[], Scrub> &Slot, const std::string &Text);
   EditorBlock Blk;
   int Redraws = 0;
   bool Recording = true;
@@ -97,6 +120,11 @@ private:
   void ScrollToCursor();
   void ClampCursor();
   std::string NewLineBreak() const;
+  std::string FileLineBreak() const;
+  void SelectionOf(int N, int *SelStart, int *SelEnd) const;
+  void DeleteBlock();
+  int Select(const EditorSelect *S);
+  int InsertText(const char *Text);
 };
 
 }  // namespace emu

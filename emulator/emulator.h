@@ -63,12 +63,37 @@ struct MenuAnswer {
   int BreakKeyCode = 0;  // with BreakKey: the key code as listed in BreakKeys
 };
 
-// What the user does in a dialog before closing it.
+// One thing the user does in a dialog. The host's rules decide what follows:
+// Enter on a button presses it; Enter elsewhere closes through the first
+// item with DefaultButton, else returns the focused item; Space and a click
+// press a button, toggle a check box and choose a radio button; Esc gives -1.
+struct DialogAction {
+  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click } Type;
+  int Item = -1;       // Focus, SetText, SetState, Click
+  std::string Text;    // SetText: the edit's new text, as typed
+  int State = 0;       // SetState: check box state (radio: 1 chooses it)
+};
+inline DialogAction FocusItem(int Item) { return {DialogAction::Focus, Item, {}, 0}; }
+inline DialogAction TypeText(int Item, const std::string &Text) {
+  return {DialogAction::SetText, Item, Text, 0};
+}
+inline DialogAction SetState(int Item, int State) {
+  return {DialogAction::SetState, Item, {}, State};
+}
+inline DialogAction PressEnter() { return {DialogAction::Enter, -1, {}, 0}; }
+inline DialogAction PressSpace() { return {DialogAction::Space, -1, {}, 0}; }
+inline DialogAction PressEsc() { return {DialogAction::Esc, -1, {}, 0}; }
+inline DialogAction ClickItem(int Item) { return {DialogAction::Click, Item, {}, 0}; }
+
+// What the user does in a dialog before closing it: either the acts in
+// order (Actions, which must end in a close), or the short form: edit texts
+// and states set, then the dialog closed with item Close (-1: Esc).
 struct DialogAnswer {
   std::vector<std::pair<int, std::string>> Texts;  // item, new edit text
   std::vector<std::pair<int, int>> Selected;       // item, state (radio: 1 chooses it)
   int Close = -1;                                  // closing item, or -1 for Esc
   std::function<void(FarDialogItem *Items, int Count)> During;  // runs while shown
+  std::vector<DialogAction> Actions;               // when given, these instead
 };
 
 struct MenuCall {
@@ -95,6 +120,7 @@ struct MessageCall {
   int ButtonsNumber;
   std::string ErrorText;  // with FMSG_ERRORTYPE: the system's text of the last error
   int Result;
+  bool Shown = true;      // false: too few lines, nothing was drawn
   int OpenScreens = 0;    // screens saved and not yet restored when the box came up
 };
 
@@ -115,8 +141,13 @@ class Emulator {
 public:
   Emulator();
   ~Emulator();
-  // Back to a fresh host: plug-ins unloaded, queues, records and faults cleared.
+  // Back to a fresh host: plug-ins unloaded, queues, records and faults
+  // cleared, the Classic profile.
   void Reset();
+
+  // The host played (HostProfile is declared with the editor model): set it
+  // before loading and acting.
+  HostProfile Profile = HostProfile::Classic;
 
   // Loading. Path may be a Windows path or a Unix one (taken as Z:).
   // Required names that are missing are reported and make the load fail

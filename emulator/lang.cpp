@@ -1,5 +1,6 @@
 #include "emulator.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -39,36 +40,57 @@ bool ReadLanguageFile(const std::string &Path, std::string *Language,
   return Header;
 }
 
-static int Fold(unsigned char C) { return C >= 'a' && C <= 'z' ? C - 32 : C; }
-
-// Matches a character class "[a-z,_]" at P against C; advances P past it.
-static bool MatchClass(const char *&P, unsigned char C) {
-  bool Hit = false;
-  P++;  // '['
-  while (*P && *P != ']') {
-    if (*P == ',') {
-      P++;
-      continue;
+// Case folding of the OEM code page: its letters through their Unicode form
+// (Cyrillic and accented letters fold as well as A-Z).
+static unsigned Fold(unsigned char C) {
+  static unsigned Table[256];
+  static bool Ready = false;
+  if (!Ready) {
+    for (int I = 0; I < 256; I++) {
+      char B = (char)I;
+      wchar_t W = 0;
+      if (MultiByteToWideChar(CP_OEMCP, 0, &B, 1, &W, 1) != 1) W = (wchar_t)I;
+      Table[I] = (unsigned)(uintptr_t)CharUpperW((LPWSTR)(uintptr_t)W);
     }
-    unsigned char Lo = *P, Hi = *P;
-    if (P[1] == '-' && P[2] && P[2] != ']') {
-      Hi = P[2];
-      P += 3;
-    } else {
-      P++;
-    }
-    if (Fold(C) >= Fold(Lo) && Fold(C) <= Fold(Hi)) Hit = true;
+    Ready = true;
   }
-  if (*P == ']') P++;
-  return Hit;
+  return Table[C] & 0xFFFF;
 }
 
-static bool Match(const char *P, const char *N) {
+// Matches a set "[a-z,_]" at P against C: a comma is an ordinary member; a
+// set of one character compares case-sensitively. Returns false with P
+// unchanged when the '[' has no ']' after it (it is then literal).
+static bool MatchClass(const char *&P, unsigned char C, bool *Hit) {
+  const char *Close = strchr(P + 1, ']');
+  if (!Close) return false;
+  const char *S = P + 1;
+  *Hit = false;
+  if (Close - S == 1) {
+    *Hit = (unsigned char)*S == C;
+  } else {
+    while (S < Close) {
+      unsigned char Lo = *S, Hi = *S;
+      if (S[1] == '-' && S + 2 < Close) {
+        Hi = S[2];
+        S += 3;
+      } else {
+        S++;
+      }
+      if ((C >= Lo && C <= Hi) || (Fold(C) >= Fold(Lo) && Fold(C) <= Fold(Hi))) *Hit = true;
+    }
+  }
+  P = Close + 1;
+  return true;
+}
+
+static bool Match(const char *P, const char *N, bool NameHasDot) {
   for (;;) {
     if (!*P) return !*N;
     if (!*N) {
-      // "*.*" and "name.*" also take a name without an extension.
+      // "*.*" and "name.*" also take a name without an extension; "*." and
+      // "name." take only such a name.
       if (P[0] == '.' && P[1] == '*' && !P[2]) return true;
+      if (P[0] == '.' && !P[1] && !NameHasDot) return true;
       while (*P == '*') P++;
       return !*P;
     }
@@ -77,15 +99,22 @@ static bool Match(const char *P, const char *N) {
         while (*P == '*') P++;
         if (!*P) return true;
         for (const char *T = N; *T; T++)
-          if (Match(P, T)) return true;
-        return Match(P, N + strlen(N));
+          if (Match(P, T, NameHasDot)) return true;
+        return Match(P, N + strlen(N), NameHasDot);
       case '?':
         P++, N++;
         break;
-      case '[':
-        if (!MatchClass(P, (unsigned char)*N)) return false;
-        N++;
+      case '[': {
+        bool Hit;
+        if (MatchClass(P, (unsigned char)*N, &Hit)) {
+          if (!Hit) return false;
+          N++;
+          break;
+        }
+        if (*N != '[') return false;  // a literal '['
+        P++, N++;
         break;
+      }
       default:
         if (Fold((unsigned char)*P) != Fold((unsigned char)*N)) return false;
         P++, N++;
@@ -97,7 +126,7 @@ bool MatchMask(const char *Pattern, const char *Name, bool SkipPath) {
   if (SkipPath)
     for (const char *S = Name; *S; S++)
       if (*S == '\\' || *S == '/' || *S == ':') Name = S + 1;
-  return Match(Pattern, Name);
+  return Match(Pattern, Name, strchr(Name, '.') != nullptr);
 }
 
 }  // namespace emu

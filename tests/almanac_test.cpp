@@ -86,7 +86,11 @@ TEST_F(AlmanacMenus, ConfigureOpensSettingsOnEnterAndF4) {
   EXPECT_EQ(ReadString(Key("Auto"), "Format"), "%Y");
 }
 
-TEST_F(AlmanacMenus, QuickInsertByOriginWithCustomOnAndOff) {
+// The main paths, in both hosts.
+class AlmanacMenusHosts : public InBothHosts<AlmanacMenus> {};
+INSTANTIATE_FOR_BOTH_HOSTS(AlmanacMenusHosts);
+
+TEST_P(AlmanacMenusHosts, QuickInsertByOriginWithCustomOnAndOff) {
   ASSERT_TRUE(LoadAlmanac());
   H.Editor.SetText("ab\n");
   H.Editor.SetCursor(0, 1);
@@ -287,7 +291,10 @@ TEST_F(AlmanacFormats, ModeBitsAreReadAsBytes) {
   }
 }
 
-TEST_F(AlmanacFormats, EnterDeliversOrSavesByTheDialog) {
+class AlmanacFormatsHosts : public InBothHosts<AlmanacFormats> {};
+INSTANTIATE_FOR_BOTH_HOSTS(AlmanacFormatsHosts);
+
+TEST_P(AlmanacFormatsHosts, EnterDeliversOrSavesByTheDialog) {
   SetSlot(1, "Year", "<%Y>", 0x10001);  // at once, by origin
   SetSlot(2, "Two", "%%2", 0x10000);    // by origin, with the dialog
   ASSERT_TRUE(LoadAlmanac());

@@ -296,7 +296,11 @@ TEST_F(Courier, OverlongRootKeyWorksWithoutSettings) {
 
 // --- Sending ---------------------------------------------------------------------
 
-TEST_F(Courier, SendsTheLinesToEachRecipientInOrder) {
+// The main path, in both hosts.
+class CourierHosts : public InBothHosts<Courier> {};
+INSTANTIATE_FOR_BOTH_HOSTS(CourierHosts);
+
+TEST_P(CourierHosts, SendsTheLinesToEachRecipientInOrder) {
   Plugin *P = LoadCourier();
   ASSERT_TRUE(P);
   std::string High;
@@ -338,6 +342,31 @@ TEST_F(Courier, SendsTheLinesToEachRecipientInOrder) {
   const UiCall &D = LastCall();
   EXPECT_STREQ(D.DialogData.Items[RECIPIENTS].Data, "alice;bob");
   EXPECT_EQ(Line(&D, 1), "");
+}
+
+// As a user does it: Enter in a text line sends through the default button;
+// Esc after typing sends and keeps nothing, though the host hands the typed
+// items back.
+TEST_P(CourierHosts, EnterInALineSendsAndEscKeepsNothing) {
+  Plugin *P = LoadCourier();
+  ASSERT_TRUE(P);
+  DialogAnswer A;
+  A.Actions = {TypeText(RECIPIENTS, "carol"), TypeText(FIRST_LINE, "hello"), PressEnter()};
+  H.AnswerDialog(A);
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  std::vector<Sent> S = Delivered();
+  ASSERT_EQ(S.size(), 1u);
+  EXPECT_EQ(S[0].To, L"carol");
+  EXPECT_TRUE(S[0].Text == L"hello");
+
+  A.Actions = {TypeText(RECIPIENTS, "dave"), TypeText(FIRST_LINE, "bye"), PressEsc()};
+  H.AnswerDialog(A);
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  EXPECT_EQ(Delivered().size(), 1u);
+  EXPECT_EQ(History()[1], "(missing)");
+  H.AnswerDialog(Press(-1));
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  EXPECT_STREQ(LastCall().DialogData.Items[RECIPIENTS].Data, "carol");
 }
 
 TEST_F(Courier, MessageDialogLayout) {

@@ -111,11 +111,10 @@ TEST(EditorGetString, ReturnsLineStorageAndBreak) {
   EXPECT_STREQ(GetString(E, 0).StringEOL, "\r\n");
   EXPECT_STREQ(GetString(E, 2).StringEOL, "");
 
-  for (int Bad : {3, -2}) {
-    EditorGetString B = {};
-    B.StringNumber = Bad;
-    EXPECT_EQ(E.Control(ECTL_GETSTRING, &B), 0) << Bad;
-  }
+  EditorGetString B = {};
+  B.StringNumber = 3;
+  EXPECT_EQ(E.Control(ECTL_GETSTRING, &B), 0);
+  EXPECT_EQ(GetString(E, -7).StringLength, 6) << "any negative number: the cursor's line";
 }
 
 TEST(EditorGetString, StreamBlockSelection) {
@@ -156,12 +155,9 @@ TEST(EditorGetString, ColumnBlockConvertsScreenColumnsPerLine) {
   EXPECT_EQ(Info(E).BlockType, BTYPE_COLUMN);
 }
 
-TEST(EditorSelect, RemovesRefusesAndClips) {
-  EditorModel E;
-  E.SetText("aaaa\nbbbbbb\ncc");
-  ASSERT_NE(Select(E, BTYPE_STREAM, 0, 1, 2, 1), 0);
-  const EditorBlock Before = E.Block();
-
+// Classic: the old block goes first, whatever follows; a record that is
+// refused leaves no block.
+TEST(EditorSelect, RemovesFirstThenRefuses) {
   struct Refused {
     const char *Name;
     int Type, Line, Pos, Width, Height;
@@ -171,47 +167,102 @@ TEST(EditorSelect, RemovesRefusesAndClips) {
       {"line past end", BTYPE_STREAM, 3, 0, 1, 1},
       {"negative line", BTYPE_STREAM, -1, 0, 1, 1},
       {"unknown type", 7, 0, 0, 1, 1},
-      {"one-line stream ending before its start", BTYPE_STREAM, 0, 3, -1, 1},
   };
   for (const Refused &R : Refusals) {
     SCOPED_TRACE(R.Name);
+    EditorModel E;
+    E.SetText("aaaa\nbbbbbb\ncc");
+    ASSERT_NE(Select(E, BTYPE_STREAM, 0, 1, 2, 1), 0);
     EXPECT_EQ(Select(E, R.Type, R.Line, R.Pos, R.Width, R.Height), 0);
-    EXPECT_EQ(E.Block().Type, Before.Type);
-    EXPECT_EQ(E.Block().StartPos, Before.StartPos);
-    EXPECT_EQ(E.Block().Width, Before.Width);
+    EXPECT_EQ(E.Block().Type, BTYPE_NONE);
   }
+  EditorModel E;
   EXPECT_EQ(E.Control(ECTL_SELECT, nullptr), 0);
+}
 
-  // Past the last line the block ends with the text.
-  ASSERT_NE(Select(E, BTYPE_STREAM, 1, 3, 0, 5), 0);
-  EXPECT_EQ(E.Block().Height, 2);
-  EXPECT_EQ(Sel(E, 1), std::make_pair(3, -1));
-  EXPECT_EQ(Sel(E, 2), std::make_pair(0, 2));
-
+// The later hosts' layer checks the record first: a refused height keeps the
+// old block; BlockStartPos -1 removes it; negative column widths turn round.
+TEST(EditorSelect, LaterHostsCheckTheRecordFirst) {
+  EditorModel E;
+  E.SetProfile(emu::HostProfile::Later);
+  E.SetText("aaaa\nbbbbbb\ncc");
+  ASSERT_NE(Select(E, BTYPE_STREAM, 0, 1, 2, 1), 0);
+  EXPECT_EQ(Select(E, BTYPE_STREAM, 0, 0, 1, 0), 0);
+  EXPECT_EQ(E.Block().Type, BTYPE_STREAM);
+  EXPECT_EQ(E.Block().StartPos, 1);
   EXPECT_NE(Select(E, BTYPE_COLUMN, 0, -1, 4, 2), 0);
   EXPECT_EQ(E.Block().Type, BTYPE_NONE);
-  ASSERT_NE(Select(E, BTYPE_COLUMN, 0, 1, 2, 2), 0);
+  ASSERT_NE(Select(E, BTYPE_COLUMN, 0, 5, -3, 2), 0);
+  EXPECT_EQ(E.Block().StartPos, 2);
+  EXPECT_EQ(E.Block().Width, 3);
+  EXPECT_EQ(Sel(E, 1), std::make_pair(2, 5));
+
+  // Classic keeps BlockStartPos -1 and negative widths as they come.
+  E.SetProfile(emu::HostProfile::Classic);
+  ASSERT_NE(Select(E, BTYPE_COLUMN, 0, 5, -3, 2), 0);
+  EXPECT_EQ(Sel(E, 1), std::make_pair(5, 2));
+  ASSERT_NE(Select(E, BTYPE_STREAM, 1, -1, 3, 1), 0);
+  EXPECT_EQ(E.Block().Type, BTYPE_STREAM);
   EXPECT_NE(Select(E, BTYPE_NONE, 0, 0, 0, 0), 0);
   EXPECT_EQ(E.Block().Type, BTYPE_NONE);
   EXPECT_EQ(Sel(E, 0), std::make_pair(-1, 0));
 }
 
-TEST(EditorSetPosition, ClampsAndPrefersTabPosition) {
+// Stream blocks are stored as given and reported raw.
+TEST(EditorSelect, StreamBlocksAreStoredAsGiven) {
+  struct Case {
+    const char *Name;
+    int Line, Pos, Width, Height;
+    std::vector<std::pair<int, int>> Sel;  // lines 0..2
+  } Cases[] = {
+      {"past the last line: it reports -1", 1, 3, 0, 5, {{-1, 0}, {3, -1}, {0, -1}}},
+      {"an end past the line's end stays", 0, 2, 9, 1, {{2, 11}, {-1, 0}, {-1, 0}}},
+      {"a start past the line's end stays", 0, 7, 2, 2, {{7, -1}, {0, 9}, {-1, 0}}},
+      {"a negative width on a multi-line block", 0, 3, -1, 2, {{3, -1}, {0, 2}, {-1, 0}}},
+      {"an end below the start: that line has none", 0, 3, -1, 1, {{-1, 0}, {-1, 0}, {-1, 0}}},
+      {"last line ending below 0", 0, 1, -4, 2, {{1, -1}, {-1, 0}, {-1, 0}}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EditorModel E;
+    E.SetText("aaaa\nbbbbbb\ncc");
+    ASSERT_NE(Select(E, BTYPE_STREAM, C.Line, C.Pos, C.Width, C.Height), 0);
+    EXPECT_EQ(E.Block().Height, C.Height);
+    for (int N = 0; N < 3; ++N)
+      EXPECT_EQ(Sel(E, N), C.Sel[static_cast<size_t>(N)]) << "line " << N;
+  }
+}
+
+// Column blocks: on a line with tabs and without EOPT_CURSORBEYONDEOL the
+// screen columns convert no further than the line's end.
+TEST(EditorSelect, ColumnsOnTabbedLinesStopAtTheEnd) {
+  EditorModel E;
+  E.SetText("\tx\nab");
+  ASSERT_NE(Select(E, BTYPE_COLUMN, 0, 9, 5, 2), 0);
+  EXPECT_EQ(Sel(E, 0), std::make_pair(2, 2));
+  EXPECT_EQ(Sel(E, 1), std::make_pair(9, 14)) << "no tab: one column each";
+  E.SetOptions(EOPT_CURSORBEYONDEOL);
+  EXPECT_EQ(Sel(E, 0), std::make_pair(2, 7));
+}
+
+// The position is taken as given; the host clamps it when it draws.
+TEST(EditorSetPosition, NotClampedUntilRedraw) {
   struct Case {
     const char *Name;
     FARDWORD Options;
     int Line, Pos, TabPos;
-    int WantLine, WantPos;
+    int WantLine, WantPos, DrawnPos;
   } Cases[] = {
-      {"plain", 0, 1, 2, -1, 1, 2},
-      {"line past end", 0, 9, 1, -1, 2, 1},
-      {"pos past end", 0, 0, 20, -1, 0, 3},
-      {"pos past end allowed", EOPT_CURSORBEYONDEOL, 0, 20, -1, 0, 20},
-      {"tab pos wins", 0, 1, 0, 8, 1, 2},
-      {"tab pos inside tab", 0, 1, 0, 5, 1, 1},
-      {"tab pos past end", EOPT_CURSORBEYONDEOL, 1, 0, 20, 1, 14},
-      {"line unchanged", 0, -1, 1, -1, 2, 1},
-      {"pos unchanged", 0, 0, -1, -1, 0, 2},
+      {"plain", 0, 1, 2, -1, 1, 2, 2},
+      {"line past end", 0, 9, 1, -1, 2, 1, 1},
+      {"pos past end", 0, 0, 20, -1, 0, 20, 3},
+      {"pos past end allowed", EOPT_CURSORBEYONDEOL, 0, 20, -1, 0, 20, 20},
+      {"tab pos wins", 0, 1, 0, 8, 1, 2, 2},
+      {"tab pos inside tab", 0, 1, 0, 5, 1, 1, 1},
+      {"tab pos past end", 0, 1, 0, 20, 1, 14, 4},
+      {"line unchanged", 0, -1, 1, -1, 2, 1, 1},
+      {"pos unchanged", 0, 0, -1, -1, 0, 2, 2},
+      {"any negative value leaves a field alone", 0, -5, -3, -9, 2, 2, 2},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -223,11 +274,14 @@ TEST(EditorSetPosition, ClampsAndPrefersTabPosition) {
     EXPECT_EQ(E.CurLine(), C.WantLine);
     EXPECT_EQ(E.CurPos(), C.WantPos);
     EditorInfo I = Info(E);
+    EXPECT_EQ(I.CurPos, C.WantPos);
     EXPECT_EQ(I.CurTabPos, E.RealToTab(C.WantLine, C.WantPos));
+    E.Control(ECTL_REDRAW, nullptr);
+    EXPECT_EQ(E.CurPos(), C.DrawnPos);
   }
 }
 
-TEST(EditorSetPosition, ViewMovesAsLittleAsNeeded) {
+TEST(EditorSetPosition, ViewAndOvertype) {
   EditorModel E;
   std::string Text;
   for (int I = 0; I < 100; ++I)
@@ -235,52 +289,64 @@ TEST(EditorSetPosition, ViewMovesAsLittleAsNeeded) {
   E.SetText(Text);
   E.SetWindow(40, 10);
 
-  SetPosition(E, 15, 0);  // below the window: it becomes the bottom row
-  EXPECT_EQ(E.TopScreenLine(), 6);
-  SetPosition(E, 8, 0);  // still visible: nothing moves
-  EXPECT_EQ(E.TopScreenLine(), 6);
+  SetPosition(E, 15, 0);  // outside the view: it becomes the top line
+  EXPECT_EQ(E.TopScreenLine(), 15);
+  SetPosition(E, 20, 0);  // still visible: nothing moves
+  EXPECT_EQ(E.TopScreenLine(), 15);
   SetPosition(E, 2, 0);
   EXPECT_EQ(E.TopScreenLine(), 2);
 
-  SetPosition(E, -1, 45);
-  EXPECT_EQ(E.LeftPos(), 6);
-  SetPosition(E, -1, 10);
-  EXPECT_EQ(E.LeftPos(), 6);
-  SetPosition(E, -1, 3);
-  EXPECT_EQ(E.LeftPos(), 3);
-
-  // A requested view is taken, then corrected only as far as the cursor needs.
+  // TopScreenLine is taken only up to the cursor's line; LeftPos as given.
   SetPosition(E, 50, 100, -1, 45, 90);
   EXPECT_EQ(E.TopScreenLine(), 45);
   EXPECT_EQ(E.LeftPos(), 90);
   SetPosition(E, 50, 100, -1, 60, 150);
-  EXPECT_EQ(E.TopScreenLine(), 50);
+  EXPECT_EQ(E.TopScreenLine(), 45);
+  EXPECT_EQ(E.LeftPos(), 150);
+  // The view follows the cursor when the host draws.
+  E.Control(ECTL_REDRAW, nullptr);
   EXPECT_EQ(E.LeftPos(), 100);
   SetPosition(E, 0, 0, -1, -7, -7);
   EXPECT_EQ(E.TopScreenLine(), 0);
-  EXPECT_EQ(E.LeftPos(), 0);
+  EXPECT_EQ(E.LeftPos(), 100);
 
-  // Tabs count in screen columns.
-  E.SetText("\t\t\t\t\t\t");
-  SetPosition(E, 0, 6);
-  EXPECT_EQ(E.LeftPos(), 48 - 39);
+  EditorSetPosition P = {-1, -1, -1, -1, -1, 1};
+  E.Control(ECTL_SETPOSITION, &P);
+  EXPECT_EQ(Info(E).Overtype, 1);
+  P.Overtype = 2;  // only 0 and 1 switch it
+  E.Control(ECTL_SETPOSITION, &P);
+  EXPECT_EQ(Info(E).Overtype, 1);
+  P.Overtype = 0;
+  E.Control(ECTL_SETPOSITION, &P);
+  EXPECT_EQ(Info(E).Overtype, 0);
 }
 
+// Typed key by key: CR is Enter; LF is a character in the 1.7x host and a
+// break in the later hosts.
 TEST(EditorInsertText, BreaksLinesAndLeavesCursorAfterText) {
   struct Case {
     const char *Name;
+    emu::HostProfile Profile;
     const char *Insert;
     const char *Want;
     int Line, Pos;
   } Cases[] = {
-      {"no break", "XY", "[abXYcd|CRLF][last|]", 0, 4},
-      {"mixed breaks", "1\r\n2\n3\r4", "[ab1|CRLF][2|CRLF][3|CRLF][4cd|CRLF][last|]", 3, 1},
-      {"ends in break", "X\n", "[abX|CRLF][cd|CRLF][last|]", 1, 0},
-      {"empty", "", "[abcd|CRLF][last|]", 0, 2},
+      {"no break", emu::HostProfile::Classic, "XY", "[abXYcd|CRLF][last|]", 0, 4},
+      {"CR breaks", emu::HostProfile::Classic, "1\r2\r\r3", "[ab1|CRLF][2|CRLF][|CRLF][3cd|CRLF][last|]", 3, 1},
+      {"LF is a character", emu::HostProfile::Classic, "1\n2", "[ab1\n2cd|CRLF][last|]", 0, 5},
+      {"CR LF: the LF goes into the next line", emu::HostProfile::Classic, "1\r\n2",
+       "[ab1|CRLF][\n2cd|CRLF][last|]", 1, 2},
+      {"ends in CR", emu::HostProfile::Classic, "X\r", "[abX|CRLF][cd|CRLF][last|]", 1, 0},
+      {"empty", emu::HostProfile::Classic, "", "[abcd|CRLF][last|]", 0, 2},
+      {"later: LF breaks", emu::HostProfile::Later, "1\n2", "[ab1|CRLF][2cd|CRLF][last|]", 1, 1},
+      {"later: CR LF breaks twice", emu::HostProfile::Later, "1\r\n2",
+       "[ab1|CRLF][|CRLF][2cd|CRLF][last|]", 2, 1},
+      {"later: CR breaks", emu::HostProfile::Later, "1\r2", "[ab1|CRLF][2cd|CRLF][last|]", 1, 1},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     EditorModel E;
+    E.SetProfile(C.Profile);
     E.SetText("abcd\r\nlast");
     E.SetCursor(0, 2);
     EXPECT_NE(E.Control(ECTL_INSERTTEXT, const_cast<char *>(C.Insert)), 0);
@@ -293,13 +359,64 @@ TEST(EditorInsertText, BreaksLinesAndLeavesCursorAfterText) {
 TEST(EditorInsertText, OnLastLineAndPastTheEnd) {
   EditorModel E;
   E.SetText("a\nbb");
-  E.SetOptions(EOPT_CURSORBEYONDEOL);
-  E.SetCursor(1, 5);
-  E.Control(ECTL_INSERTTEXT, const_cast<char *>("x\ny"));
+  E.SetCursor(1, 2);
+  SetPosition(E, -1, 5);  // not clamped: the text pads up to it
+  E.Control(ECTL_INSERTTEXT, const_cast<char *>("x\ry"));
   // The new break follows the file's; the last line keeps having none.
   EXPECT_EQ(Dump(E), "[a|LF][bb   x|LF][y|]");
   EXPECT_EQ(E.CurLine(), 2);
   EXPECT_EQ(E.CurPos(), 1);
+}
+
+TEST(EditorInsertText, OvertypeOverwrites) {
+  struct Case {
+    const char *Insert, *Want;
+    int Line, Pos;
+  } Cases[] = {
+      {"XY", "[aXYd|LF][next|]", 0, 3},
+      {"XYZW", "[aXYZW|LF][next|]", 0, 5},
+      {"X\rY", "[aX|LF][Yd|LF][next|]", 1, 1},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Insert);
+    EditorModel E;
+    E.SetText("abcd\nnext");
+    E.SetOvertype(true);
+    E.SetCursor(0, 1);
+    E.Control(ECTL_INSERTTEXT, const_cast<char *>(C.Insert));
+    EXPECT_EQ(Dump(E), C.Want);
+    EXPECT_EQ(E.CurLine(), C.Line);
+    EXPECT_EQ(E.CurPos(), C.Pos);
+  }
+}
+
+// Typing over a block that does not persist deletes it first.
+TEST(EditorInsertText, DeletesABlockOnTheCursorsLine) {
+  struct Case {
+    const char *Name;
+    FARDWORD Options;
+    EditorBlock Block;
+    int Line, Pos;
+    const char *Want;
+  } Cases[] = {
+      {"stream within the line", 0, {BTYPE_STREAM, 0, 1, 2, 1}, 0, 3, "[aXd|LF][efgh|LF][ij|]"},
+      {"stream over lines", 0, {BTYPE_STREAM, 0, 2, 1, 2}, 1, 0, "[abXh|LF][ij|]"},
+      {"column", 0, {BTYPE_COLUMN, 0, 1, 2, 2}, 1, 2, "[aXd|LF][eh|LF][ij|]"},
+      {"persistent blocks stay", EOPT_PERSISTENTBLOCKS, {BTYPE_STREAM, 0, 1, 2, 1}, 0, 3,
+       "[abcXd|LF][efgh|LF][ij|]"},
+      {"a block on another line stays", 0, {BTYPE_STREAM, 2, 0, 1, 1}, 0, 3,
+       "[abcXd|LF][efgh|LF][ij|]"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EditorModel E;
+    E.SetText("abcd\nefgh\nij");
+    E.SetOptions(C.Options);
+    E.SetBlock(C.Block);
+    E.SetCursor(C.Line, C.Pos);
+    E.Control(ECTL_INSERTTEXT, const_cast<char *>("X"));
+    EXPECT_EQ(Dump(E), C.Want);
+  }
 }
 
 TEST(EditorInsertString, SplitsAtCursor) {
@@ -318,6 +435,8 @@ TEST(EditorDeleteString, DeletesCursorLine) {
   E.SetCursor(0, 3);
   EXPECT_NE(E.Control(ECTL_DELETESTRING, nullptr), 0);
   EXPECT_EQ(Dump(E), "[|]");
+  EXPECT_EQ(E.CurPos(), 3);
+  E.Control(ECTL_REDRAW, nullptr);
   EXPECT_EQ(E.CurPos(), 0);
 
   E.SetText("a\r\nbbbb\r\ncc\r\nd");
@@ -325,12 +444,19 @@ TEST(EditorDeleteString, DeletesCursorLine) {
   E.Control(ECTL_DELETESTRING, nullptr);
   EXPECT_EQ(Dump(E), "[a|CRLF][cc|CRLF][d|]");
   EXPECT_EQ(E.CurLine(), 1);
-  EXPECT_EQ(E.CurPos(), 2);
+  EXPECT_EQ(E.CurPos(), 4) << "the screen column, past the end until a redraw";
 
-  E.SetCursor(2, 0);
+  // The file's last line is emptied, not deleted.
+  E.SetCursor(2, 1);
   E.Control(ECTL_DELETESTRING, nullptr);
-  EXPECT_EQ(Dump(E), "[a|CRLF][cc|CRLF]");
-  EXPECT_EQ(E.CurLine(), 1);
+  EXPECT_EQ(Dump(E), "[a|CRLF][cc|CRLF][|]");
+  EXPECT_EQ(E.CurLine(), 2);
+
+  // The cursor keeps its screen column, past the new line's end too.
+  E.SetText("x\tyz\nab\nlast");
+  E.SetCursor(0, 2);
+  E.Control(ECTL_DELETESTRING, nullptr);
+  EXPECT_EQ(E.CurPos(), 8);
 }
 
 TEST(EditorDeleteChar, DeletesOrJoins) {
@@ -341,8 +467,9 @@ TEST(EditorDeleteChar, DeletesOrJoins) {
   } Cases[] = {
       {"inside", 0, 1, "[ac|LF][de|CRLF][f|]"},
       {"at end joins", 0, 3, "[abcde|CRLF][f|]"},
-      {"past end joins", 0, 6, "[abcde|CRLF][f|]"},
+      {"past end pads, then joins", 0, 6, "[abc   de|CRLF][f|]"},
       {"end of last line", 2, 1, "[abc|LF][de|CRLF][f|]"},
+      {"past the end of the last line", 2, 4, "[abc|LF][de|CRLF][f|]"},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -363,16 +490,32 @@ TEST(EditorSetString, ReplacesTextAndOptionallyBreak) {
   char Text[] = "NEWxyz";
   EditorSetString S = {-1, Text, nullptr, 3};
   EXPECT_NE(E.Control(ECTL_SETSTRING, &S), 0);
-  EXPECT_EQ(Dump(E), "[one|CRLF][NEW|LF][three|]");
+  EXPECT_EQ(Dump(E), "[one|CRLF][NEW|CRLF][three|]") << "no break given: the file's usual";
 
   char Eol[] = "\r";
   S = {0, Text, Eol, 6};
   EXPECT_NE(E.Control(ECTL_SETSTRING, &S), 0);
-  EXPECT_EQ(Dump(E), "[NEWxyz|CR][NEW|LF][three|]");
+  EXPECT_EQ(Dump(E), "[NEWxyz|CR][NEW|CRLF][three|]");
+
+  // The last line gains the file's break (now the first line's CR) unless
+  // its own "" is passed.
+  S = {2, Text, nullptr, 2};
+  EXPECT_NE(E.Control(ECTL_SETSTRING, &S), 0);
+  EXPECT_EQ(Dump(E), "[NEWxyz|CR][NEW|CRLF][NE|CR]");
+  char None[] = "";
+  S = {2, Text, None, 1};
+  EXPECT_NE(E.Control(ECTL_SETSTRING, &S), 0);
+  EXPECT_EQ(Dump(E), "[NEWxyz|CR][NEW|CRLF][N|]");
 
   S = {3, Text, nullptr, 1};
   EXPECT_EQ(E.Control(ECTL_SETSTRING, &S), 0);
-  EXPECT_EQ(Dump(E), "[NEWxyz|CR][NEW|LF][three|]");
+  EXPECT_EQ(Dump(E), "[NEWxyz|CR][NEW|CRLF][N|]");
+
+  // A single line without a break: CR LF.
+  E.SetText("solo");
+  S = {0, Text, nullptr, 3};
+  E.Control(ECTL_SETSTRING, &S);
+  EXPECT_EQ(Dump(E), "[NEW|CRLF]");
 }
 
 TEST(EditorGetInfo, FillsEveryField) {
@@ -403,12 +546,47 @@ TEST(EditorGetInfo, FillsEveryField) {
   EXPECT_EQ(I.TableNum, -1);
   EXPECT_EQ(I.Options, static_cast<FARDWORD>(EOPT_PERSISTENTBLOCKS));
   EXPECT_EQ(I.TabSize, 4);
-  EXPECT_EQ(I.CurState, 0u);
+  EXPECT_EQ(I.CurState, 2u) << "ECSTATE_SAVED: unchanged";
   for (FARDWORD R : I.Reserved)
     EXPECT_EQ(R, 0u);
 
+  E.SetProfile(emu::HostProfile::Later);
+  EXPECT_EQ(Info(E).AnsiMode, 0) << "the later hosts report OEM";
+  E.SetProfile(emu::HostProfile::Classic);
   E.SetAnsiMode(false);
   EXPECT_EQ(Info(E).AnsiMode, 0);
+  E.Control(ECTL_INSERTTEXT, const_cast<char *>("x"));
+  EXPECT_EQ(Info(E).CurState, 1u) << "ECSTATE_MODIFIED";
+}
+
+// The later hosts hand out copies: a line's text lives until the next
+// ECTL_GETSTRING, the file name until the next ECTL_GETINFO; the freed copy
+// is overwritten.
+TEST(EditorLaterHosts, HandedOutTextsDieAtTheNextCall) {
+  EditorModel E;
+  E.SetProfile(emu::HostProfile::Later);
+  E.SetText("first\nsecond");
+  E.SetFileName("C:\\f.txt");
+  EditorGetString G = GetString(E, 0);
+  const char *First = G.StringText;
+  EXPECT_NE(First, E.Line(0).Text.data());
+  EXPECT_EQ(std::string(First, 5), "first");
+  EXPECT_EQ(First[5], 0);
+  EditorGetString G2 = GetString(E, 1);
+  EXPECT_EQ(std::string(G2.StringText, 6), "second");
+  EditorInfo I1 = Info(E);
+  const char *Name = I1.FileName;
+  EXPECT_STREQ(Name, "C:\\f.txt");
+  EditorInfo I2 = Info(E);
+  EXPECT_STREQ(I2.FileName, "C:\\f.txt");
+  EXPECT_STREQ(GetString(E, 1).StringEOL, "");
+
+  // The 1.7x host's pointer is the line's own.
+  E.SetProfile(emu::HostProfile::Classic);
+  const char *Own = GetString(E, 0).StringText;
+  EXPECT_EQ(Own, E.Line(0).Text.data());
+  GetString(E, 1);
+  EXPECT_EQ(std::string(Own, 5), "first");
 }
 
 TEST(EditorControl, RecordsCallsAndRejectsMissingRecords) {
@@ -443,7 +621,7 @@ TEST(EditorControl, RecordsCallsAndRejectsMissingRecords) {
     EXPECT_EQ(E.Control(Cmd, nullptr), 0);
     EXPECT_TRUE(E.Calls().back().Record.empty());
   }
-  EXPECT_EQ(E.GetText(), "line");
+  EXPECT_EQ(E.GetText(), "line\r\n");
 
   E.ClearCalls();
   E.SetRecording(false);
@@ -464,7 +642,7 @@ TEST(EditorScaling, LineByLineCutAndBigPasteAreLinear) {
   const int N = 100000;
   std::string Text;
   for (int I = 0; I < N; ++I)
-    Text += "line " + std::to_string(I) + "\r\n";
+    Text += "line " + std::to_string(I) + "\r";
   EditorModel E;
   E.SetRecording(false);
   E.SetText("head\r\ntail");

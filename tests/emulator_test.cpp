@@ -90,7 +90,7 @@ TEST_F(EmulatorServices, MenuAnswers) {
   EXPECT_EQ(H.TakeFailures().size(), 1u);
 }
 
-TEST_F(EmulatorServices, DialogWritesBackOnlyWhenNotCancelled) {
+TEST_F(EmulatorServices, DialogWritesBackAfterEveryClose) {
   FarDialogItem Items[6];
   memset(Items, 0, sizeof Items);
   Items[0].Type = DI_DOUBLEBOX, strcpy(Items[0].Data, "Box");
@@ -104,16 +104,18 @@ TEST_F(EmulatorServices, DialogWritesBackOnlyWhenNotCancelled) {
   A.Selected = {{3, 1}};
   A.Close = -1;
   H.AnswerDialog(A);
+  // Esc too: the host writes the items back, whatever the result.
   EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, "Contents", Items, 6), -1);
-  EXPECT_STREQ(Items[1].Data, "old");
-  EXPECT_EQ(Items[2].Selected, 1);
-
-  A.Close = 5;
-  H.AnswerDialog(A);
-  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, "Contents", Items, 6), 5);
   EXPECT_EQ(strlen(Items[1].Data), 511u) << "edit fields keep 511 characters";
   EXPECT_EQ(Items[2].Selected, 0) << "choosing a radio button clears its group";
   EXPECT_EQ(Items[3].Selected, 1);
+
+  strcpy(Items[1].Data, "old");
+  A.Close = 5;
+  H.AnswerDialog(A);
+  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, "Contents", Items, 6), 5);
+  EXPECT_EQ(strlen(Items[1].Data), 511u);
+  EXPECT_EQ(Items[5].Selected, 1) << "the pressed button is Selected";
 
   DialogAnswer Hidden;
   Hidden.Texts = {{4, "x"}};
@@ -124,18 +126,127 @@ TEST_F(EmulatorServices, DialogWritesBackOnlyWhenNotCancelled) {
   EXPECT_EQ(Items[4].Data[0], 0);
 }
 
+// The user's acts, and what the host makes of them.
+TEST_F(EmulatorServices, DialogActionsFollowTheHostsRules) {
+  enum { Box, Edit, PathEdit, Fixed, Check, Check3, Radio1, Radio2, Text, Ok, Cancel, Count };
+  auto Make = [](std::vector<FarDialogItem> &Items, bool Default) {
+    Items.assign(Count, FarDialogItem());
+    for (auto &I : Items) memset(&I, 0, sizeof I);
+    Items[Box].Type = DI_DOUBLEBOX;
+    Items[Edit].Type = DI_EDIT, Items[Edit].Focus = 1;
+    Items[PathEdit].Type = DI_EDIT, Items[PathEdit].Flags = 0x01000000;  // DIF_EDITPATH
+    Items[Fixed].Type = DI_FIXEDIT, Items[Fixed].X1 = 5, Items[Fixed].X2 = 8;
+    Items[Check].Type = DI_CHECKBOX;
+    Items[Check3].Type = DI_CHECKBOX, Items[Check3].Flags = 0x00800000;  // DIF_3STATE
+    Items[Radio1].Type = DI_RADIOBUTTON, Items[Radio1].Selected = 1;
+    Items[Radio2].Type = DI_RADIOBUTTON;
+    Items[Text].Type = DI_TEXT;
+    Items[Ok].Type = DI_BUTTON, Items[Ok].DefaultButton = Default;
+    Items[Cancel].Type = DI_BUTTON;
+  };
+  struct Case {
+    const char *Why;
+    bool Default;
+    std::vector<DialogAction> Acts;
+    int Result, Focus;
+  } Cases[] = {
+      {"Enter in an edit closes through the default button", true, {PressEnter()}, Ok, Edit},
+      {"without a default button, Enter returns the focused item", false,
+       {FocusItem(Check), PressEnter()}, Check, Check},
+      {"Enter on a button presses that button", true, {FocusItem(Cancel), PressEnter()}, Cancel,
+       Cancel},
+      {"Space on a button presses it", true, {FocusItem(Cancel), PressSpace()}, Cancel, Cancel},
+      {"a click on a button", true, {ClickItem(Cancel)}, Cancel, Cancel},
+      {"Esc", true, {TypeText(Edit, "typed"), PressEsc()}, -1, Edit},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    std::vector<FarDialogItem> Items;
+    Make(Items, C.Default);
+    DialogAnswer A;
+    A.Actions = C.Acts;
+    H.AnswerDialog(A);
+    EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 12, nullptr, Items.data(), Count), C.Result);
+    for (int I = 0; I < Count; I++) EXPECT_EQ(Items[I].Focus, I == C.Focus) << "item " << I;
+    if (C.Result == Ok || C.Result == Cancel) EXPECT_EQ(Items[C.Result].Selected, 1);
+  }
+  ExpectNoEmulatorFailures();
+
+  // States and texts as the user leaves them, written back after Esc too.
+  std::vector<FarDialogItem> Items;
+  Make(Items, true);
+  DialogAnswer A;
+  A.Actions = {TypeText(Edit, "typed"),      TypeText(PathEdit, std::string(300, 'p')),
+               TypeText(Fixed, "123456"),   ClickItem(Check),
+               FocusItem(Check3),           PressSpace(),
+               PressSpace(),                ClickItem(Radio2),
+               PressEsc()};
+  H.AnswerDialog(A);
+  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 12, nullptr, Items.data(), Count), -1);
+  EXPECT_STREQ(Items[Edit].Data, "typed");
+  EXPECT_EQ(strlen(Items[PathEdit].Data), 259u) << "a path edit keeps 259 characters";
+  EXPECT_STREQ(Items[Fixed].Data, "1234") << "a fixed edit keeps its width";
+  EXPECT_EQ(Items[Check].Selected, 1);
+  EXPECT_EQ(Items[Check3].Selected, 2) << "a three-state box steps through 0, 1, 2";
+  EXPECT_EQ(Items[Radio1].Selected, 0);
+  EXPECT_EQ(Items[Radio2].Selected, 1);
+  EXPECT_EQ(Items[Radio2].Focus, 1);
+  ExpectNoEmulatorFailures();
+
+  // Acts the host would not allow are the test's mistakes.
+  Make(Items, true);
+  A.Actions = {FocusItem(Text), PressEsc(), PressEnter()};
+  H.AnswerDialog(A);
+  S.Dialog(S.ModuleNumber, -1, -1, 40, 12, nullptr, Items.data(), Count);
+  EXPECT_EQ(H.TakeFailures().size(), 2u) << "a text takes no focus; nothing after the close";
+  A.Actions = {TypeText(Edit, "x")};
+  H.AnswerDialog(A);
+  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 12, nullptr, Items.data(), Count), -1);
+  EXPECT_EQ(H.TakeFailures().size(), 1u) << "a dialog that is never closed";
+}
+
+TEST_F(EmulatorServices, DialogHistoriesOnlyForAConfirmedDialog) {
+  FarDialogItem Items[2];
+  memset(Items, 0, sizeof Items);
+  Items[0].Type = DI_EDIT, Items[0].Flags = DIF_HISTORY, Items[0].History = "Names";
+  Items[1].Type = DI_BUTTON, Items[1].DefaultButton = 1;
+  DialogAnswer A;
+  A.Actions = {TypeText(0, "cancelled"), PressEsc()};
+  H.AnswerDialog(A);
+  S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, 2);
+  EXPECT_TRUE(H.Histories.empty());
+  A.Actions = {TypeText(0, "kept"), PressEnter()};
+  H.AnswerDialog(A);
+  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, 2), 1);
+  ASSERT_EQ(H.Histories.size(), 1u);
+  EXPECT_EQ(H.Histories[0].Name, "Names");
+  EXPECT_EQ(H.Histories[0].Text, "kept");
+  EXPECT_STREQ(Items[0].History, "Names") << "a history edit's name stays";
+}
+
 TEST_F(EmulatorServices, MessageBoxes) {
   const char *Lines[] = {"Title", "Body", "OK", "Cancel"};
   H.AnswerMessage(1);
   EXPECT_EQ(S.Message(S.ModuleNumber, FMSG_WARNING, nullptr, Lines, 4, 2), 1);
-  EXPECT_EQ(S.Message(S.ModuleNumber, 0, nullptr, Lines, 2, 0), -1) << "no buttons: returns at once";
+  EXPECT_EQ(S.Message(S.ModuleNumber, 0, nullptr, Lines, 2, 0), 0) << "no buttons: 0 at once";
+  EXPECT_TRUE(LastCall().MessageData.Shown);
+  EXPECT_EQ(S.Message(S.ModuleNumber, 0, nullptr, Lines, 1, 0), -1) << "one line: nothing shown";
+  EXPECT_FALSE(LastCall().MessageData.Shown);
+  EXPECT_EQ(S.Message(S.ModuleNumber, 0, nullptr, Lines, 1, 1), -1) << "nor with a button";
   SetLastError(ERROR_FILE_NOT_FOUND);
   H.AnswerMessage(-1);
   EXPECT_EQ(S.Message(S.ModuleNumber, FMSG_ERRORTYPE, nullptr, Lines, 3, 1), -1);
-  EXPECT_FALSE(LastCall().MessageData.ErrorText.empty());
+  std::string Error = LastCall().MessageData.ErrorText;
+  EXPECT_FALSE(Error.empty());
+  EXPECT_EQ(Error.find_first_of("\r\n"), std::string::npos) << "breaks become blanks";
   std::string Shown = H.Render(LastCall());
   EXPECT_NE(Shown.find(" Title "), std::string::npos) << Shown;
   EXPECT_NE(Shown.find("[ OK ]"), std::string::npos) << Shown;
+  // With FMSG_ERRORTYPE one line is enough; no error, no error text.
+  SetLastError(0);
+  EXPECT_EQ(S.Message(S.ModuleNumber, FMSG_ERRORTYPE, nullptr, Lines, 1, 0), 0);
+  EXPECT_TRUE(LastCall().MessageData.Shown);
+  EXPECT_EQ(LastCall().MessageData.ErrorText, "");
 }
 
 TEST_F(EmulatorServices, ScreensMustBeRestoredOnce) {
@@ -171,11 +282,89 @@ TEST_F(EmulatorServices, CmpNameMasks) {
       {"*.txt", "C:\\dir\\a.txt", 1, true}, {"a*", "C:\\dir\\b\\a1", 1, true},
       {"a*", "C:\\a\\b", 1, false},      {"*", "", 0, true},
       {"abc", "abc", 0, true},           {"abc", "abcd", 0, false},
+      // Sets: a comma is a member; one character compares case-sensitively.
+      {"[,]x", ",x", 0, true},           {"[a,b]", ",", 0, true},
+      {"[a]*", "abc", 0, true},          {"[a]*", "Abc", 0, false},
+      {"[a-c]*", "Bx", 0, true},         {"[ab]", "B", 0, true},
+      {"a[b", "a[b", 0, true},           {"a[b", "ab", 0, false},
+      // Extensions: "*." takes names without one; "name." and "name.*" take "name".
+      {"*.", "readme", 0, true},         {"*.", "read.me", 0, false},
+      {"name.", "name", 0, true},        {"name.*", "NAME", 0, true},
+      {"*.txt", "C:dir.txt", 1, true},   {"*.*", "d:/x/y.z", 1, true},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(std::string(C.Mask) + " ~ " + C.Name);
     EXPECT_EQ(S.CmpName(C.Mask, C.Name, C.SkipPath) != 0, C.Match);
   }
+}
+
+// The OEM code page's letters fold too, Cyrillic where the page has it.
+TEST_F(EmulatorServices, CmpNameFoldsOemLetters) {
+  auto Oem = [](const wchar_t *W) {
+    char B[16] = "";
+    BOOL Lost = FALSE;
+    WideCharToMultiByte(CP_OEMCP, 0, W, -1, B, sizeof B, nullptr, &Lost);
+    return Lost ? std::string() : std::string(B);
+  };
+  std::string Lower = Oem(L"\u0434\u043e\u043a.txt"), Upper = Oem(L"\u0414\u041e\u041a.TXT");
+  std::string E1 = Oem(L"\u00e9"), E2 = Oem(L"\u00c9");
+  bool Tested = false;
+  if (!Lower.empty() && !Upper.empty()) {
+    EXPECT_TRUE(S.CmpName(Lower.c_str(), Upper.c_str(), 0)) << "Cyrillic";
+    EXPECT_FALSE(S.CmpName(("[" + Lower.substr(0, 1) + "]*").c_str(), Upper.c_str(), 0))
+        << "a one-character set stays case-sensitive";
+    Tested = true;
+  }
+  if (!E1.empty() && !E2.empty()) {
+    EXPECT_TRUE(S.CmpName(("caf" + E1).c_str(), ("CAF" + E2).c_str(), 0)) << "accented";
+    Tested = true;
+  }
+  if (!Tested) GTEST_SKIP() << "the OEM code page " << GetOEMCP() << " has neither letter";
+}
+
+// The editor answers as the host that the test chose; a reset brings back
+// the 1.7x host.
+TEST_F(EmulatorServices, EditorAnswersAsTheChosenHost) {
+  H.Editor.SetText("one\ntwo");
+  H.Editor.SetFileName("C:\\dir\\f.txt");
+  H.Editor.SetAnsiMode(true);
+  EditorInfo Info;
+  S.EditorControl(ECTL_GETINFO, &Info);
+  EXPECT_EQ(Info.AnsiMode, 1);
+  const char *Name = Info.FileName;
+  S.EditorControl(ECTL_GETINFO, &Info);
+  EXPECT_EQ(Info.FileName, Name) << "the 1.7x host's name stays put";
+
+  H.Profile = HostProfile::Later;
+  S.EditorControl(ECTL_GETINFO, &Info);
+  EXPECT_EQ(Info.AnsiMode, 0);
+  EXPECT_STREQ(Info.FileName, "C:\\dir\\f.txt");
+  EditorGetString G = {};
+  G.StringNumber = 1;
+  S.EditorControl(ECTL_GETSTRING, &G);
+  EXPECT_NE(G.StringText, H.Editor.Line(1).Text.data()) << "a copy";
+  S.EditorControl(ECTL_INSERTTEXT, (void *)"a\nb");
+  EXPECT_EQ(H.Editor.LineCount(), 3) << "LF breaks in the later hosts";
+
+  H.Reset();
+  EXPECT_EQ(H.Profile, HostProfile::Classic);
+}
+
+// Inserted text is OEM; an ANSI-mode editor keeps it in its own table, and
+// hands it back to OEM on request.
+TEST_F(EmulatorServices, AnsiModeEditorConvertsInsertedText) {
+  std::string Oem = "caf\x82 \x9C";
+  std::string Ansi = Oem;
+  OemToCharBuffA(&Ansi[0], &Ansi[0], (DWORD)Ansi.size());
+  ASSERT_NE(Ansi, Oem);
+  H.Editor.SetText("");
+  H.Editor.SetAnsiMode(true);
+  S.EditorControl(ECTL_INSERTTEXT, (void *)Oem.c_str());
+  EXPECT_EQ(H.Editor.Line(0).Text, Ansi);
+  std::string Back = H.Editor.Line(0).Text;
+  EditorConvertText C = {&Back[0], (int)Back.size()};
+  S.EditorControl(ECTL_EDITORTOOEM, &C);
+  EXPECT_EQ(Back, Oem);
 }
 
 TEST_F(EmulatorServices, FaultsOnRequest) {

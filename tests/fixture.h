@@ -120,6 +120,28 @@ protected:
   }
 };
 
+// Tests that run in both hosts: the 1.7x host and the later hosts' 1.x layer.
+namespace emu {
+inline void PrintTo(HostProfile P, std::ostream *Out) {
+  *Out << (P == HostProfile::Classic ? "Classic" : "Later");
+}
+}  // namespace emu
+inline std::string HostProfileName(const ::testing::TestParamInfo<emu::HostProfile> &Info) {
+  return Info.param == emu::HostProfile::Classic ? "Classic" : "Later";
+}
+#define INSTANTIATE_FOR_BOTH_HOSTS(Suite)                                                        \
+  INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                         \
+                           ::testing::Values(emu::HostProfile::Classic, emu::HostProfile::Later), \
+                           HostProfileName)
+template <class Base>
+class InBothHosts : public Base, public ::testing::WithParamInterface<emu::HostProfile> {
+protected:
+  void SetUp() override {
+    Base::SetUp();
+    this->H.Profile = this->GetParam();
+  }
+};
+
 // Keeps a system value as it was before the test and puts it back afterwards.
 class SavedValue {
 public:

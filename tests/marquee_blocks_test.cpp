@@ -58,7 +58,7 @@ protected:
   void PasteAt(int X, int Y) { Send(P, {Press(X, Y, R), Release(X, Y)}); }
 };
 
-TEST_F(MarqueeBlocks, StreamCopyIsOnTheClipboardInThreeFormats) {
+TEST_P(MarqueeBlocks, StreamCopyIsOnTheClipboardInThreeFormats) {
   H.Editor.SetText(Lines(0, 10));
   H.Editor.SetBlock(Block(BTYPE_STREAM, 5, 2, 1, 3));
   Copy();
@@ -75,7 +75,7 @@ TEST_F(MarqueeBlocks, StreamCopyIsOnTheClipboardInThreeFormats) {
   EXPECT_EQ(H.Editor.GetText(), Lines(0, 10));
 }
 
-TEST_F(MarqueeBlocks, CharactersAbove127RoundTrip) {
+TEST_P(MarqueeBlocks, CharactersAbove127RoundTrip) {
   std::string High;
   for (int C = 128; C < 256; C++) High += (char)C;
   H.Editor.SetText(High + "\n\n");
@@ -88,7 +88,7 @@ TEST_F(MarqueeBlocks, CharactersAbove127RoundTrip) {
   EXPECT_TRUE(H.Editor.Line(1).Text == High) << "pasted back byte for byte";
 }
 
-TEST_F(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
+TEST_P(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
   H.Editor.SetText("abcdefgh\nabcd\nabcdefgh\n");
   H.Editor.SetBlock(Block(BTYPE_COLUMN, 0, 2, 4, 3));
   FillClipboard({{CF_OEMTEXT, Z("stale text of an older copy")}});
@@ -106,7 +106,7 @@ TEST_F(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
   EXPECT_EQ(H.Editor.GetText(), "cdefabcdefgh\ncd  abcd\ncdefabcdefgh\n");
 }
 
-TEST_F(MarqueeBlocks, Cut) {
+TEST_P(MarqueeBlocks, Cut) {
   struct Case {
     const char *Why;
     std::string Text;
@@ -125,6 +125,24 @@ TEST_F(MarqueeBlocks, Cut) {
       {"column: short lines stay, no line goes", "abcdefgh\nab\nabcdefgh\nabcd\n",
        Block(BTYPE_COLUMN, 0, 2, 4, 4), "abgh\nab\nabgh\nab\n", 0, 2,
        "cdef\r\n    \r\ncdef\r\ncd  \r\n"},
+      // The host reports positions raw and gives a rewritten line the file's
+      // break unless it gets the line's own.
+      {"within the file's last line: no break is added", "one\ntwo",
+       Block(BTYPE_STREAM, 1, 1, 1, 1), "one\nto", 1, 1, "w"},
+      {"a block past the file's last line: no stray break", "one\ntwo",
+       Block(BTYPE_STREAM, 0, 1, 0, 5), "o", 0, 1, "ne\r\ntwo"},
+      {"through the end of a file that ends in a break", "one\ntwo\n",
+       Block(BTYPE_STREAM, 1, 0, 0, 9), "one\n", 1, 0, "two\r\n"},
+      {"an end past the line's end", "abc\nxyz", Block(BTYPE_STREAM, 0, 1, 10, 1), "a\nxyz", 0,
+       1, "bc"},
+      {"a start past the line's end", "abc\nxyz\n", Block(BTYPE_STREAM, 0, 5, 1, 2), "abc\n", 0,
+       3, "\r\nxyz"},
+      {"the joined line keeps the last line's own break", "a1\r\nb2\nc3",
+       Block(BTYPE_STREAM, 0, 1, 1, 2), "a\nc3", 0, 1, "1\r\nb2"},
+      {"column: each line keeps its own break", "ab\r\ncd\nef", Block(BTYPE_COLUMN, 0, 0, 1, 2),
+       "b\r\nd\nef", 0, 0, "a\r\nc\r\n"},
+      {"column on the file's last line", "ab\ncd", Block(BTYPE_COLUMN, 0, 0, 1, 2), "b\nd", 0, 0,
+       "a\r\nc\r\n"},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
@@ -138,7 +156,7 @@ TEST_F(MarqueeBlocks, Cut) {
   }
 }
 
-TEST_F(MarqueeBlocks, StreamPasteKeepsEveryLine) {
+TEST_P(MarqueeBlocks, StreamPasteKeepsEveryLine) {
   struct Case {
     std::string Clip, After;
     int CurLine, CurPos;
@@ -150,6 +168,11 @@ TEST_F(MarqueeBlocks, StreamPasteKeepsEveryLine) {
       {"a\r\n", "Xa\nY\n", 1, 0},
       {"\r\n\r\n", "X\n\nY\n", 2, 0},
       {"plain", "XplainY\n", 0, 6},
+      // Every kind of break gives the same lines in every host.
+      {"a\nb\n\nc", "Xa\nb\n\ncY\n", 3, 1},
+      {"\n\na\n", "X\n\na\nY\n", 3, 0},
+      {"a\r\n\nb\r", "Xa\n\nb\nY\n", 3, 0},
+      {"\r\ra\r", "X\n\na\nY\n", 3, 0},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.After);
@@ -165,7 +188,36 @@ TEST_F(MarqueeBlocks, StreamPasteKeepsEveryLine) {
   }
 }
 
-TEST_F(MarqueeBlocks, CopiedLinesPasteBackUnchanged) {
+// A paste inserts, also in overtype mode, and leaves the mode as it was.
+TEST_P(MarqueeBlocks, PasteInOvertypeModeDestroysNothing) {
+  struct Case {
+    const char *Why;
+    std::vector<std::pair<UINT, std::string>> Clip;
+    std::string After;
+  } Cases[] = {
+      {"stream", {{CF_OEMTEXT, Z("12\r\n3")}}, "a12\n3bcd\nefgh\n"},
+      {"column", {{CF_OEMTEXT, Z("text")}, {VerticalBlockFormat(), Z("12\r\n34\r\n")}},
+       "a12bcd\ne34fgh\n"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    H.Editor.SetText("abcd\nefgh\n");
+    H.Editor.SetOvertype(true);
+    FillClipboard(C.Clip);
+    PasteAt(1, 1);
+    EXPECT_EQ(H.Editor.GetText(), C.After);
+    EXPECT_EQ(H.Editor.Overtype(), 1) << "the user's mode is back";
+  }
+  // Insert mode stays insert mode.
+  H.Editor.SetText("abcd\n");
+  H.Editor.SetOvertype(false);
+  FillClipboard({{CF_OEMTEXT, Z("12")}});
+  PasteAt(1, 1);
+  EXPECT_EQ(H.Editor.GetText(), "a12bcd\n");
+  EXPECT_EQ(H.Editor.Overtype(), 0);
+}
+
+TEST_P(MarqueeBlocks, CopiedLinesPasteBackUnchanged) {
   H.Editor.SetText("one\n\n\nfour\n");
   H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 0, 0, 5));
   Copy();
@@ -174,7 +226,7 @@ TEST_F(MarqueeBlocks, CopiedLinesPasteBackUnchanged) {
   EXPECT_EQ(H.Editor.GetText(), "one\n\n\nfour\none\n\n\nfour\n");
 }
 
-TEST_F(MarqueeBlocks, ColumnPaste) {
+TEST_P(MarqueeBlocks, ColumnPaste) {
   const std::string Ten = "0123456789";
   struct Case {
     const char *Why;
@@ -208,7 +260,7 @@ TEST_F(MarqueeBlocks, ColumnPaste) {
   }
 }
 
-TEST_F(MarqueeBlocks, PasteTakesTextFromOtherPrograms) {
+TEST_P(MarqueeBlocks, PasteTakesTextFromOtherPrograms) {
   const UINT Other = RegisterClipboardFormatA("Some Other Format");
   struct Case {
     const char *Why;
@@ -238,7 +290,7 @@ TEST_F(MarqueeBlocks, PasteTakesTextFromOtherPrograms) {
   }
 }
 
-TEST_F(MarqueeBlocks, ClipboardHeldByAnotherThreadIsLeftAlone) {
+TEST_P(MarqueeBlocks, ClipboardHeldByAnotherThreadIsLeftAlone) {
   FillClipboard({{CF_OEMTEXT, Z("held")}});
   HANDLE Opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE Done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -276,7 +328,7 @@ TEST_F(MarqueeBlocks, ClipboardHeldByAnotherThreadIsLeftAlone) {
 }
 
 // Work linear in the block's size: a 100,000-line block copied and pasted.
-TEST_F(MarqueeBlocks, HundredThousandLines) {
+TEST_P(MarqueeBlocks, HundredThousandLines) {
   const int Count = 100000;
   std::string Text;
   for (int I = 0; I < Count; I++) Text += "line " + std::to_string(I) + " of the block\n";
@@ -319,7 +371,7 @@ TEST_F(MarqueeBlocks, HundredThousandLines) {
   EXPECT_LT(CutSeconds, 5.0);
 }
 
-TEST_F(MarqueeBlocks, NothingLeaksOverTenThousandEvents) {
+TEST_P(MarqueeBlocks, NothingLeaksOverTenThousandEvents) {
   // The cycle's third click must come within the double-click time however
   // slowly a loaded machine runs it.
   SavedValue Speed("Control Panel\\Mouse", "DoubleClickSpeed");
@@ -353,3 +405,5 @@ TEST_F(MarqueeBlocks, NothingLeaksOverTenThousandEvents) {
   if (CountsHandles)
     EXPECT_LE(HandlesAfter, HandlesBefore + 2) << "registry keys or clipboard blocks kept";
 }
+
+INSTANTIATE_FOR_BOTH_HOSTS(MarqueeBlocks);

@@ -96,8 +96,19 @@ inline std::string Wide(const std::wstring &S) {
 
 }  // namespace mouse
 
-class MarqueeMouse : public HostTest {
+// The host played comes from the test's parameter where there is one.
+class MarqueeMouseBase : public HostTest {
 protected:
+  virtual emu::HostProfile Profile() const { return emu::HostProfile::Classic; }
+  void SetUp() override {
+    HostTest::SetUp();
+    H.Profile = Profile();
+  }
+  // A fresh host of the same kind.
+  void ResetHost() {
+    H.Reset();
+    H.Profile = Profile();
+  }
   emu::Plugin *LoadWithMethod(DWORD Method) {
     SetDWord(PluginKey("Marquee"), "Method", Method);
     return LoadMarquee();
@@ -121,5 +132,14 @@ protected:
     EXPECT_EQ(H.Editor.CurPos(), Pos);
   }
 };
+
+// Marquee's mouse and block cases run in the 1.7x host and in the later
+// hosts' 1.x layer alike.
+class MarqueeMouse : public MarqueeMouseBase,
+                     public ::testing::WithParamInterface<emu::HostProfile> {
+protected:
+  emu::HostProfile Profile() const override { return GetParam(); }
+};
+
 
 #endif

@@ -26,7 +26,7 @@ struct SchemeRow {
 
 }  // namespace
 
-TEST_F(MarqueeMouse, SchemesTable) {
+TEST_P(MarqueeMouse, SchemesTable) {
   const EditorBlock None = Block(0, 0, 0, 0, 0);
   const EditorBlock Drag = Block(BTYPE_STREAM, 0, 2, 1, 2), Word = Block(BTYPE_STREAM, 1, 0, 5, 1);
   const EditorBlock ColumnWord = Block(BTYPE_COLUMN, 1, 0, 5, 1);
@@ -93,7 +93,7 @@ TEST_F(MarqueeMouse, SchemesTable) {
   for (const SchemeRow &Row : Rows) {
     for (const char *M = Row.Methods; *M; M++) {
       SCOPED_TRACE(std::string(Row.Gesture) + ", Method " + *M);
-      H.Reset();
+      ResetHost();
       Plugin *P = LoadWithMethod(*M - '0');
       ASSERT_TRUE(P);
       H.Editor.SetText(SchemeText);
@@ -110,7 +110,7 @@ TEST_F(MarqueeMouse, SchemesTable) {
 }
 
 // Event sequences that walk the drag through its states.
-TEST_F(MarqueeMouse, DragStates) {
+TEST_P(MarqueeMouse, DragStates) {
   struct Case {
     const char *Why;
     const char *Text;
@@ -145,7 +145,7 @@ TEST_F(MarqueeMouse, DragStates) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
-    H.Reset();
+    ResetHost();
     Plugin *P = LoadWithMethod(1);
     ASSERT_TRUE(P);
     H.Editor.SetText(C.Text);
@@ -156,7 +156,7 @@ TEST_F(MarqueeMouse, DragStates) {
   }
 }
 
-TEST_F(MarqueeMouse, PressOutsideTheTextStillCopiesOnRelease) {
+TEST_P(MarqueeMouse, PressOutsideTheTextStillCopiesOnRelease) {
   Plugin *P = LoadWithMethod(2);
   ASSERT_TRUE(P);
   H.Editor.SetText(SchemeText);
@@ -167,7 +167,7 @@ TEST_F(MarqueeMouse, PressOutsideTheTextStillCopiesOnRelease) {
   EXPECT_EQ(ClipboardText(CF_OEMTEXT), "alpha");
 }
 
-TEST_F(MarqueeMouse, DraggingAtTheEdgesScrollsOneStepPerEvent) {
+TEST_P(MarqueeMouse, DraggingAtTheEdgesScrollsOneStepPerEvent) {
   Plugin *P = LoadWithMethod(1);
   ASSERT_TRUE(P);
   std::string Text;
@@ -211,7 +211,7 @@ static int SystemDoubleClickSpeed() {
   return atoi(Text);
 }
 
-TEST_F(MarqueeMouse, ThirdClickSelectsTheLineOnlyWithinTheDoubleClickTime) {
+TEST_P(MarqueeMouse, ThirdClickSelectsTheLineOnlyWithinTheDoubleClickTime) {
   Plugin *P = LoadWithMethod(1);
   ASSERT_TRUE(P);
   H.Editor.SetText(SchemeText);
@@ -239,7 +239,7 @@ TEST_F(MarqueeMouse, ThirdClickSelectsTheLineOnlyWithinTheDoubleClickTime) {
   ExpectCursor(0, 3);
 }
 
-TEST_F(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
+TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
   struct Case {
     const char *Why;
     const char *Line;
@@ -267,7 +267,7 @@ TEST_F(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
-    H.Reset();
+    ResetHost();
     Plugin *P = LoadWithMethod(1);
     ASSERT_TRUE(P);
     H.Editor.SetText(std::string(C.Line) + "\nnext\n");
@@ -277,7 +277,7 @@ TEST_F(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
   }
 }
 
-TEST_F(MarqueeMouse, WordCharactersFollowTheFileType) {
+TEST_P(MarqueeMouse, WordCharactersFollowTheFileType) {
   const std::string LongName = std::string(300, 'a') + ".txt";
   struct Case {
     const char *Why;
@@ -306,7 +306,7 @@ TEST_F(MarqueeMouse, WordCharactersFollowTheFileType) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
-    H.Reset();
+    ResetHost();
     DeleteRegistryTree(RootKey);
     for (size_t I = 0; I < C.Types.size(); I++)
       SetFileType((int)I, C.Types[I].first, C.Types[I].second);
@@ -321,7 +321,7 @@ TEST_F(MarqueeMouse, WordCharactersFollowTheFileType) {
 
 // The overview's trace: with Method 2, a double click on a word, its
 // release, then a third click and its release.
-TEST_F(MarqueeMouse, DoubleClickTraceEndToEnd) {
+TEST_P(MarqueeMouse, DoubleClickTraceEndToEnd) {
   SetFileType(0, "*.txt", "a-z\\-");
   Plugin *P = LoadWithMethod(2);
   ASSERT_TRUE(P);
@@ -341,8 +341,9 @@ TEST_F(MarqueeMouse, DoubleClickTraceEndToEnd) {
   Send(P, {Press(6, 1, L)});
   ExpectCursor(0, 6);
   ExpectBlock(Block(0, 0, 0, 0, 0));
-  EXPECT_EQ(Commands(), (std::vector<int>{ECTL_GETINFO, ECTL_SETPOSITION, ECTL_GETINFO,
-                                          ECTL_SELECT, ECTL_REDRAW}));
+  // (The redraw after the move lets the host clamp a cursor past the line's end.)
+  EXPECT_EQ(Commands(), (std::vector<int>{ECTL_GETINFO, ECTL_SETPOSITION, ECTL_REDRAW,
+                                          ECTL_GETINFO, ECTL_SELECT, ECTL_REDRAW}));
   // Its release is consumed and copies nothing.
   Send(P, {Release(6, 1)});
   EXPECT_EQ(ClipboardText(CF_OEMTEXT), "before");
@@ -371,7 +372,7 @@ TEST_F(MarqueeMouse, DoubleClickTraceEndToEnd) {
   EXPECT_EQ(H.Editor.GetText(), "say well-known words\nsecond line\n");
 }
 
-TEST_F(MarqueeMouse, SchemeChosenInTheDialogTakesEffectOnTheNextEvent) {
+TEST_P(MarqueeMouse, SchemeChosenInTheDialogTakesEffectOnTheNextEvent) {
   Plugin *P = LoadWithMethod(1);
   ASSERT_TRUE(P);
   H.Editor.SetText(SchemeText);
@@ -388,3 +389,5 @@ TEST_F(MarqueeMouse, SchemeChosenInTheDialogTakesEffectOnTheNextEvent) {
   Send(P, LeftDrag);
   EXPECT_EQ(ClipboardText(CF_OEMTEXT), "pha beta\r\ngam") << "scheme 2 copies on release";
 }
+
+INSTANTIATE_FOR_BOTH_HOSTS(MarqueeMouse);

@@ -3,6 +3,8 @@
 // where it began. The seed is fixed and printed; STRESS_SEED replaces it.
 #include "marquee_mouse.h"
 
+#include <tuple>
+
 #include <random>
 
 using namespace emu;
@@ -57,8 +59,11 @@ INPUT_RECORD RandomEvent(std::mt19937 &Rnd) {
 
 }  // namespace
 
-class MarqueeStress : public MarqueeMouse, public ::testing::WithParamInterface<DWORD> {
+// Each scheme in both hosts.
+class MarqueeStress : public MarqueeMouseBase,
+                      public ::testing::WithParamInterface<std::tuple<DWORD, HostProfile>> {
 protected:
+  HostProfile Profile() const override { return std::get<1>(GetParam()); }
   // The same document, editor and clipboard before each heap measure.
   void Settle() {
     H.Editor = EditorModel();
@@ -68,7 +73,7 @@ protected:
 };
 
 TEST_P(MarqueeStress, RandomEventsKeepTextAndHeap) {
-  DWORD Method = GetParam();
+  DWORD Method = std::get<0>(GetParam());
   unsigned Seed = 20261211u + Method;
   if (const char *S = getenv("STRESS_SEED")) Seed = (unsigned)strtoul(S, nullptr, 10);
   printf("Method %lu: seed %u (STRESS_SEED=%u replays it)\n", (unsigned long)Method, Seed, Seed);
@@ -130,7 +135,11 @@ TEST_P(MarqueeStress, RandomEventsKeepTextAndHeap) {
   EXPECT_LE(HandlesAfter, HandlesBefore + 2) << "registry keys or clipboard blocks kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, MarqueeStress, ::testing::Values(1u, 2u, 4u),
-                         [](const ::testing::TestParamInfo<DWORD> &I) {
-                           return "Method" + std::to_string(I.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, MarqueeStress,
+    ::testing::Combine(::testing::Values(1u, 2u, 4u),
+                       ::testing::Values(HostProfile::Classic, HostProfile::Later)),
+    [](const ::testing::TestParamInfo<std::tuple<DWORD, HostProfile>> &I) {
+      return "Method" + std::to_string(std::get<0>(I.param)) +
+             (std::get<1>(I.param) == HostProfile::Classic ? "Classic" : "Later");
+    });

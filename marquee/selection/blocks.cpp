@@ -24,9 +24,29 @@ static void GetEditorString(int Line, EditorGetString *String) {
   }
 }
 
-static void SetEditorString(int Line, char *Text, int Length) {
-  EditorSetString String = {Line, Text, NULL, Length};
+// A line's break, kept as text: the host's pointer need not outlive the next
+// call. A line without a break (the file's last) keeps none.
+struct LineBreak {
+  char Text[4];
+};
+
+static LineBreak KeepLineBreak(const EditorGetString *String) {
+  LineBreak Break = {{0}};
+  if (String->StringEOL) lstrcpynA(Break.Text, String->StringEOL, sizeof Break.Text);
+  return Break;
+}
+
+// Rewrites a line with the break it had: a null break would give it the
+// file's usual one, also where it had none.
+static void SetEditorString(int Line, char *Text, int Length, const LineBreak *Break) {
+  EditorSetString String = {Line, Text, (char *)Break->Text, Length};
   StartupInfo.EditorControl(ECTL_SETSTRING, &String);
+}
+
+// Overtype is the user's setting: a paste inserts and leaves it as it was.
+static void SetOvertype(int Overtype) {
+  EditorSetPosition Position = {-1, -1, -1, -1, -1, Overtype};
+  StartupInfo.EditorControl(ECTL_SETPOSITION, &Position);
 }
 
 static void InsertEditorText(const char *Text) {
@@ -55,8 +75,11 @@ void CopyBlock(MouseEventContext *Context) {
       AppendColumnRow(&Text, String.StringText, String.StringLength, String.SelStart,
                       String.SelEnd);
     } else {
-      AppendStreamLine(&Text, String.StringText, String.StringLength, String.SelStart,
-                       String.SelEnd);
+      // Through the break of a line that has none (the file's last): to its
+      // end, and no break is made up.
+      int SelEnd = String.SelEnd;
+      if (SelEnd == -1 && (!String.StringEOL || !*String.StringEOL)) SelEnd = String.StringLength;
+      AppendStreamLine(&Text, String.StringText, String.StringLength, String.SelStart, SelEnd);
       // A selection through the break ends at the start of the next line.
       Context->LastLine = String.SelEnd == -1 ? Line + 1 : Line;
       Context->EndPos = String.SelEnd == -1 ? 0 : String.SelEnd;
@@ -89,27 +112,34 @@ static void CutStreamBlock(MouseEventContext *Context) {
     for (int I = First + 1; I < Last; I++) StartupInfo.EditorControl(ECTL_DELETESTRING, NULL);
     Last = First + 1;
   }
-  EditorGetString Head, Tail;
-  GetEditorString(First, &Head);
-  GetEditorString(Last, &Tail);
-  int HeadLength = Context->StartPos < Head.StringLength ? Context->StartPos : Head.StringLength;
-  if (HeadLength < 0) HeadLength = 0;
-  int TailStart = EndPos < Tail.StringLength ? EndPos : Tail.StringLength;
-  if (TailStart < 0) TailStart = 0;
+  // Each line's text is used before the next is read: a later host frees
+  // the text of one ECTL_GETSTRING at the next.
+  EditorGetString String;
   TextBuilder Text;
   StartText(&Text);
+  GetEditorString(Last, &String);
+  LineBreak LastBreak = KeepLineBreak(&String);
+  int TailStart = EndPos < String.StringLength ? EndPos : String.StringLength;
+  if (TailStart < 0) TailStart = 0;
   if (First == Last) {
-    AppendChars(&Text, Head.StringText, (size_t)HeadLength);
-    AppendChars(&Text, Tail.StringText + TailStart, (size_t)(Tail.StringLength - TailStart));
-    if (!Text.Failed) SetEditorString(First, Text.Text, (int)Text.Length);
+    int HeadLength = Context->StartPos < String.StringLength ? Context->StartPos : String.StringLength;
+    if (HeadLength < 0) HeadLength = 0;
+    if (TailStart < HeadLength) TailStart = HeadLength;
+    AppendChars(&Text, String.StringText, (size_t)HeadLength);
+    AppendChars(&Text, String.StringText + TailStart, (size_t)(String.StringLength - TailStart));
+    if (!Text.Failed) SetEditorString(First, Text.Text, (int)Text.Length, &LastBreak);
   } else {
     // The last line keeps only the tail and is joined to the head: the joined
-    // line takes the last line's break, also where the file ends without one.
-    AppendChars(&Text, Tail.StringText + TailStart, (size_t)(Tail.StringLength - TailStart));
-    if (!Text.Failed) SetEditorString(Last, Text.Text, (int)Text.Length);
+    // line takes the last line's break, none where the file ends without one.
+    AppendChars(&Text, String.StringText + TailStart, (size_t)(String.StringLength - TailStart));
+    if (!Text.Failed) SetEditorString(Last, Text.Text, (int)Text.Length, &LastBreak);
+    GetEditorString(First, &String);
+    LineBreak FirstBreak = KeepLineBreak(&String);
+    int HeadLength = Context->StartPos < String.StringLength ? Context->StartPos : String.StringLength;
+    if (HeadLength < 0) HeadLength = 0;
     Text.Length = 0;
-    AppendChars(&Text, Head.StringText, (size_t)HeadLength);
-    if (!Text.Failed) SetEditorString(First, Text.Text, (int)Text.Length);
+    AppendChars(&Text, String.StringText, (size_t)HeadLength);
+    if (!Text.Failed) SetEditorString(First, Text.Text, (int)Text.Length, &FirstBreak);
     SetEditorPosition(First, HeadLength, -1, -1, -1);
     StartupInfo.EditorControl(ECTL_DELETECHAR, NULL);
   }
@@ -126,10 +156,11 @@ static void CutColumnBlock(MouseEventContext *Context) {
     if (Start < 0 || Length <= Start) continue;
     int End = String.SelEnd < Length ? String.SelEnd : Length;
     if (End < Start) End = Start;
+    LineBreak Break = KeepLineBreak(&String);
     Text.Length = 0;
     AppendChars(&Text, String.StringText, (size_t)Start);
     AppendChars(&Text, String.StringText + End, (size_t)(Length - End));
-    if (!Text.Failed) SetEditorString(Line, Text.Text, (int)Text.Length);
+    if (!Text.Failed) SetEditorString(Line, Text.Text, (int)Text.Length, &Break);
   }
   ReleaseText(&Text);
 }
@@ -145,8 +176,10 @@ void CutBlock(MouseEventContext *Context) {
   RedrawEditor();
 }
 
-// Each line goes in with the first character of its break, which starts a
-// new line in the host; a CR LF pair counts once. Empty lines are kept.
+// Each line goes in followed by a lone CR, whatever break it came with: CR
+// is the only character every host takes as one break (the 1.7x host puts an
+// LF into the line, the later hosts break at CR and at LF alike). A CR LF
+// pair counts once; empty lines are kept.
 static void PasteStream(MouseEventContext *Context, char *Text) {
   ReadEditorInfo(Context);
   FARDWORD Options = Context->Info.Options;
@@ -155,11 +188,14 @@ static void PasteStream(MouseEventContext *Context, char *Text) {
   for (char *P = Text; *P;) {
     size_t Break;
     size_t Length = NextTextLine(P, &Break);
-    size_t Insert = Length + (Break ? 1 : 0);
-    char Kept = P[Insert];
-    P[Insert] = 0;
+    char Kept[2] = {P[Length], Break ? P[Length + 1] : (char)0};
+    if (Break) {
+      P[Length] = '\r';
+      P[Length + 1] = 0;
+    }
     InsertEditorText(P);
-    P[Insert] = Kept;
+    P[Length] = Kept[0];
+    if (Break) P[Length + 1] = Kept[1];
     P += Length + Break;
   }
   if (Options & EOPT_PERSISTENTBLOCKS) {
@@ -229,8 +265,12 @@ void PasteClipboard(MouseEventContext *Context) {
   if (!Text) Text = GetClipboardText();
   if (!Text) return;
   if (*Text) {
+    ReadEditorInfo(Context);
+    int Overtype = Context->Info.Overtype;
+    if (Overtype) SetOvertype(0);
     if (Column) PasteColumn(Context, Text);
     else PasteStream(Context, Text);
+    if (Overtype) SetOvertype(1);
     RedrawEditor();
   }
   free(Text);

@@ -60,6 +60,9 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
   int TabPos = Info.LeftPos + X;
   if (TabPos < 0) TabPos = 0;
   SetEditorPosition(Line, -1, TabPos, Top, Left);
+  // The host puts a cursor past a line's end back at the end only when it
+  // draws the line: the block ends where the cursor shows.
+  RedrawEditor();
 
   ReadEditorInfo(Context);
   int L = Context->Info.CurLine;
@@ -81,7 +84,6 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
     Width = P > AnchorPos ? P - AnchorPos : AnchorPos - P;
   }
   if (P == AnchorPos && (Column || L == AnchorLine)) Type = BTYPE_NONE;
-  RedrawEditor();
   SelectEditorBlock(Type, StartLine, StartPos, Width, Height);
   RedrawEditor();
 }
@@ -152,8 +154,11 @@ static void HandlePress(MouseEventContext *Context, int X, int Y, DWORD Buttons,
   }
   ReadEditorInfo(Context);
   if (Y <= 0 || Y > Context->Info.WindowSizeY) return;
-  if (!Shift) SetEditorPosition(Context->Info.TopScreenLine + Y - 1, -1,
-                                Context->Info.LeftPos + X, -1, -1);
+  if (!Shift) {
+    SetEditorPosition(Context->Info.TopScreenLine + Y - 1, -1, Context->Info.LeftPos + X, -1,
+                      -1);
+    RedrawEditor();  // the host clamps a cursor past the line's end as it draws
+  }
   // The anchor is where the host put the cursor: after a plain press the
   // pointer's cell or the end of a short line, with Shift the old cursor.
   ReadEditorInfo(Context);
