@@ -29,7 +29,8 @@ protected:
 TEST_F(EmulatorServices, StartupInfoAsAModernHostPassesIt) {
   const PluginStartupInfo *I = (const PluginStartupInfo *)P->StartupInfo;
   EXPECT_EQ(I->StructSize, (int)sizeof P->StartupInfo);
-  if (sizeof(void *) == 4) EXPECT_EQ(I->StructSize, FULL_STARTUP_INFO_SIZE);
+  EXPECT_EQ(I->StructSize, sizeof(void *) == 4 ? 372 : 480);
+  EXPECT_EQ(I->StructSize, FULL_STARTUP_INFO_SIZE);
   EXPECT_EQ(std::string(I->ModuleName), P->Path);
   EXPECT_STREQ(I->RootKey, RootKey.c_str());
   EXPECT_NE(I->ModuleNumber, 0);
