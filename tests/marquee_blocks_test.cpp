@@ -172,6 +172,26 @@ TEST_F(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
   }
 }
 
+// Some editors promise "MSDEVColumnSelect" without data (rendered on request
+// by a window of theirs): the mark alone is what counts.
+TEST_F(MarqueeBlocks, ColumnMarkPromisedWithoutData) {
+  HWND Window = CreateWindowExA(0, "STATIC", "editor", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
+  ASSERT_TRUE(Window);
+  ASSERT_TRUE(OpenClipboard(Window));
+  EmptyClipboard();
+  HGLOBAL Text = GlobalAlloc(GMEM_MOVEABLE, 16);
+  memcpy(GlobalLock(Text), L"12\r\n34\r\n", 14);
+  GlobalUnlock(Text);
+  SetClipboardData(CF_UNICODETEXT, Text);
+  SetClipboardData(ColumnSelectFormat(), nullptr);
+  CloseClipboard();
+  H.Editor.SetText("abcd\nabcd\n");
+  PasteAt(1, 1);
+  EXPECT_EQ(H.Editor.GetText(), "a12bcd\na34bcd\n");
+  DestroyWindow(Window);
+}
+
 TEST_F(MarqueeBlocks, Cut) {
   struct Case {
     const char *Why;
