@@ -565,6 +565,30 @@ std::vector<std::string> Plugin::ConfigStrings() const {
   return StringList(Info.PluginConfigStrings, Info.PluginConfigStringsNumber);
 }
 
+// The record goes to the plug-in in a page of its own that ends where the
+// record ends, with an inaccessible page after it: a plug-in that reads past
+// StructSize faults. The host's record is gone once SetStartupInfo returns (a
+// local of the host's): its bytes are spoiled then, so that only the
+// plug-in's own copy of the part it keeps can serve it afterwards.
+static void HandStartupInfo(Plugin *P) {
+  SYSTEM_INFO System;
+  GetSystemInfo(&System);
+  DWORD Page = System.dwPageSize;
+  auto *Pages = (unsigned char *)VirtualAlloc(nullptr, 2 * Page, MEM_COMMIT | MEM_RESERVE,
+                                              PAGE_READWRITE);
+  if (!Pages) {
+    P->SetStartupInfo((const PluginStartupInfo *)P->StartupInfo);
+    return;
+  }
+  DWORD Old;
+  VirtualProtect(Pages + Page, Page, PAGE_NOACCESS, &Old);
+  unsigned char *Record = Pages + Page - sizeof P->StartupInfo;
+  memcpy(Record, P->StartupInfo, sizeof P->StartupInfo);
+  P->SetStartupInfo((const PluginStartupInfo *)Record);
+  memset(Record, StartupInfoPoison, sizeof P->StartupInfo);
+  P->SpoiledStartupInfo = Pages;
+}
+
 Emulator::Emulator() {}
 Emulator::~Emulator() { UnloadAll(); }
 
@@ -665,7 +689,7 @@ Plugin *Emulator::Load(const std::string &Path, const std::string &RootKey,
 
   Plugin *Loaded = P.get();
   Plugins.push_back(std::move(P));
-  Loaded->SetStartupInfo((const PluginStartupInfo *)Loaded->StartupInfo);
+  HandStartupInfo(Loaded);
   memset(&Loaded->InfoPattern, 0xA5, sizeof Loaded->InfoPattern);
   Loaded->Info = Loaded->InfoPattern;
   Loaded->GetPluginInfo(&Loaded->Info);
@@ -673,7 +697,10 @@ Plugin *Emulator::Load(const std::string &Path, const std::string &RootKey,
 }
 
 void Emulator::UnloadAll() {
-  for (auto &P : Plugins) FreeLibrary(P->Module);
+  for (auto &P : Plugins) {
+    FreeLibrary(P->Module);
+    if (P->SpoiledStartupInfo) VirtualFree(P->SpoiledStartupInfo, 0, MEM_RELEASE);
+  }
   Plugins.clear();
 }
 

@@ -26,8 +26,11 @@ struct Plugin {
   intptr_t ModuleNumber = 0;
   std::vector<std::string> Messages;  // of the language file in use
   std::vector<std::string> HelpTopics;  // topics of the help file, if one is found
-  // What SetStartupInfo was given: the long record of a modern host.
-  unsigned char StartupInfo[sizeof(PluginStartupInfo) + sizeof(PluginStartupInfoTail)];
+  // What SetStartupInfo was given: the long record of a modern host (372
+  // bytes on 32-bit, 480 on x86-64). The plug-in got it in memory of the
+  // host's that is spoiled with StartupInfoPoison once the call returns.
+  unsigned char StartupInfo[FULL_STARTUP_INFO_SIZE];
+  void *SpoiledStartupInfo = nullptr;
   PluginInfo Info;           // after GetPluginInfo
   PluginInfo InfoPattern;    // what GetPluginInfo was handed
 
@@ -53,6 +56,7 @@ enum class Fault {
   AccessViolation,  // a write through a null pointer inside the service
   CppException,     // a C++ throw of a host built with the system's compiler
 };
+constexpr unsigned char StartupInfoPoison = 0xA7;
 constexpr DWORD FaultExceptionCode = 0xE0FA0001;
 constexpr DWORD CppExceptionCode = 0xE06D7363;  // how such a throw crosses modules
 

@@ -1,6 +1,8 @@
 // The host's plug-in interface: the records, services and constants that the
-// plug-ins, the host emulator and the dialog generator agree on. 32-bit host,
-// ANSI texts. Every record layout is checked below for the 32-bit target.
+// plug-ins, the host emulator and the dialog generator agree on. ANSI texts.
+// The host's own rule for its records: packed to 2 bytes on 32-bit, natural
+// alignment on x86-64 (the 64-bit hosts). Every record layout is checked
+// below for both targets.
 #ifndef HOST_FAR_H
 #define HOST_FAR_H
 
@@ -15,7 +17,12 @@
 
 typedef uint32_t FARDWORD;
 
+#if defined(_WIN64) || defined(__LP64__)
+#define FAR_64BIT_LAYOUT 1
+#else
+#define FAR_64BIT_LAYOUT 0
 #pragma pack(push, 2)
+#endif
 
 // Open origins of OpenPlugin.
 enum {
@@ -181,7 +188,8 @@ typedef int(FARAPI *FARAPICMPNAME)(const char *Pattern, const char *String, int 
 typedef int(FARAPI *FARAPIEDITORCONTROL)(int Command, void *Param);
 typedef void(FARAPI *FARAPIUNUSED)(void);
 
-// The first 336 bytes (through EditorControl) are what the plug-ins keep.
+// What the plug-ins keep: the record through EditorControl, its first 336
+// bytes on 32-bit, 408 on x86-64.
 struct PluginStartupInfo {
   int StructSize;
   char ModuleName[260];
@@ -205,123 +213,152 @@ struct PluginStartupInfo {
   FARAPIEDITORCONTROL EditorControl;
 };
 
-// What a 1.7x host appends after EditorControl; plug-ins never look at it.
-// In order: FSF, ShowHelp, AdvControl, InputBox, DialogEx, SendDlgMessage,
-// DefDlgProc, then a reserved word and ViewerControl.
+// What a 1.7x host (and the later hosts' 1.x layer) appends after
+// EditorControl; plug-ins never look at it. In order: FSF, ShowHelp,
+// AdvControl, InputBox, DialogEx, SendDlgMessage, DefDlgProc, then a reserved
+// word and ViewerControl (aligned to 8 on x86-64).
 struct PluginStartupInfoTail {
   FARAPIUNUSED Services[7];
   FARDWORD Reserved;
   FARAPIUNUSED ViewerControl;
 };
 
+// The kept part and the whole record as a modern host hands it.
+#if FAR_64BIT_LAYOUT
+enum { KEPT_STARTUP_INFO_SIZE = 408, FULL_STARTUP_INFO_SIZE = 480 };
+#else
 enum { KEPT_STARTUP_INFO_SIZE = 336, FULL_STARTUP_INFO_SIZE = 372 };
-
 #pragma pack(pop)
+#endif
 
 #define FAR_INVALID_HANDLE ((void *)(intptr_t)-1)
 
-#if defined(__cplusplus) && defined(_WIN32) && !defined(_WIN64)
-#define FAR_CHECK(rec, field, off) static_assert(offsetof(rec, field) == off, #rec "." #field)
-static_assert(sizeof(FarMenuItem) == 140, "FarMenuItem");
-FAR_CHECK(FarMenuItem, Selected, 128);
-FAR_CHECK(FarMenuItem, Checked, 132);
-FAR_CHECK(FarMenuItem, Separator, 136);
+#if defined(__cplusplus)
+// Offsets as the host lays its records out: the first figure for 32-bit
+// (packed to 2), the second for x86-64 (natural alignment).
+#if FAR_64BIT_LAYOUT
+#define FAR_AT(x86, x64) (x64)
+#else
+#define FAR_AT(x86, x64) (x86)
+#endif
+#define FAR_SIZE(rec, x86, x64) static_assert(sizeof(rec) == FAR_AT(x86, x64), #rec)
+#define FAR_CHECK(rec, field, x86, x64) \
+  static_assert(offsetof(rec, field) == FAR_AT(x86, x64), #rec "." #field)
 
-static_assert(sizeof(FarDialogItem) == 548, "FarDialogItem");
-FAR_CHECK(FarDialogItem, X1, 4);
-FAR_CHECK(FarDialogItem, Y1, 8);
-FAR_CHECK(FarDialogItem, X2, 12);
-FAR_CHECK(FarDialogItem, Y2, 16);
-FAR_CHECK(FarDialogItem, Focus, 20);
-FAR_CHECK(FarDialogItem, Selected, 24);
-FAR_CHECK(FarDialogItem, History, 24);
-FAR_CHECK(FarDialogItem, Flags, 28);
-FAR_CHECK(FarDialogItem, DefaultButton, 32);
-FAR_CHECK(FarDialogItem, Data, 36);
+FAR_SIZE(FarMenuItem, 140, 140);
+FAR_CHECK(FarMenuItem, Selected, 128, 128);
+FAR_CHECK(FarMenuItem, Checked, 132, 132);
+FAR_CHECK(FarMenuItem, Separator, 136, 136);
 
-static_assert(sizeof(PluginInfo) == 40, "PluginInfo");
-FAR_CHECK(PluginInfo, Flags, 4);
-FAR_CHECK(PluginInfo, DiskMenuStrings, 8);
-FAR_CHECK(PluginInfo, DiskMenuNumbers, 12);
-FAR_CHECK(PluginInfo, DiskMenuStringsNumber, 16);
-FAR_CHECK(PluginInfo, PluginMenuStrings, 20);
-FAR_CHECK(PluginInfo, PluginMenuStringsNumber, 24);
-FAR_CHECK(PluginInfo, PluginConfigStrings, 28);
-FAR_CHECK(PluginInfo, PluginConfigStringsNumber, 32);
-FAR_CHECK(PluginInfo, CommandPrefix, 36);
+FAR_SIZE(FarDialogItem, 548, 552);
+FAR_CHECK(FarDialogItem, X1, 4, 4);
+FAR_CHECK(FarDialogItem, Y1, 8, 8);
+FAR_CHECK(FarDialogItem, X2, 12, 12);
+FAR_CHECK(FarDialogItem, Y2, 16, 16);
+FAR_CHECK(FarDialogItem, Focus, 20, 20);
+FAR_CHECK(FarDialogItem, Selected, 24, 24);
+FAR_CHECK(FarDialogItem, History, 24, 24);
+FAR_CHECK(FarDialogItem, Mask, 24, 24);
+FAR_CHECK(FarDialogItem, ListItems, 24, 24);
+FAR_CHECK(FarDialogItem, Flags, 28, 32);
+FAR_CHECK(FarDialogItem, DefaultButton, 32, 36);
+FAR_CHECK(FarDialogItem, Data, 36, 40);
 
-static_assert(sizeof(EditorInfo) == 100, "EditorInfo");
-FAR_CHECK(EditorInfo, FileName, 4);
-FAR_CHECK(EditorInfo, WindowSizeX, 8);
-FAR_CHECK(EditorInfo, WindowSizeY, 12);
-FAR_CHECK(EditorInfo, TotalLines, 16);
-FAR_CHECK(EditorInfo, CurLine, 20);
-FAR_CHECK(EditorInfo, CurPos, 24);
-FAR_CHECK(EditorInfo, CurTabPos, 28);
-FAR_CHECK(EditorInfo, TopScreenLine, 32);
-FAR_CHECK(EditorInfo, LeftPos, 36);
-FAR_CHECK(EditorInfo, Overtype, 40);
-FAR_CHECK(EditorInfo, BlockType, 44);
-FAR_CHECK(EditorInfo, BlockStartLine, 48);
-FAR_CHECK(EditorInfo, AnsiMode, 52);
-FAR_CHECK(EditorInfo, TableNum, 56);
-FAR_CHECK(EditorInfo, Options, 60);
-FAR_CHECK(EditorInfo, TabSize, 64);
-FAR_CHECK(EditorInfo, BookMarkCount, 68);
-FAR_CHECK(EditorInfo, CurState, 72);
-FAR_CHECK(EditorInfo, Reserved, 76);
+// The later hosts append a Reserved DWORD; these plug-ins fill and declare
+// the record without it.
+FAR_SIZE(PluginInfo, 40, 72);
+FAR_CHECK(PluginInfo, Flags, 4, 4);
+FAR_CHECK(PluginInfo, DiskMenuStrings, 8, 8);
+FAR_CHECK(PluginInfo, DiskMenuNumbers, 12, 16);
+FAR_CHECK(PluginInfo, DiskMenuStringsNumber, 16, 24);
+FAR_CHECK(PluginInfo, PluginMenuStrings, 20, 32);
+FAR_CHECK(PluginInfo, PluginMenuStringsNumber, 24, 40);
+FAR_CHECK(PluginInfo, PluginConfigStrings, 28, 48);
+FAR_CHECK(PluginInfo, PluginConfigStringsNumber, 32, 56);
+FAR_CHECK(PluginInfo, CommandPrefix, 36, 64);
 
-static_assert(sizeof(EditorGetString) == 24, "EditorGetString");
-FAR_CHECK(EditorGetString, StringText, 4);
-FAR_CHECK(EditorGetString, StringEOL, 8);
-FAR_CHECK(EditorGetString, StringLength, 12);
-FAR_CHECK(EditorGetString, SelStart, 16);
-FAR_CHECK(EditorGetString, SelEnd, 20);
+FAR_SIZE(EditorInfo, 100, 112);
+FAR_CHECK(EditorInfo, FileName, 4, 8);
+FAR_CHECK(EditorInfo, WindowSizeX, 8, 16);
+FAR_CHECK(EditorInfo, WindowSizeY, 12, 20);
+FAR_CHECK(EditorInfo, TotalLines, 16, 24);
+FAR_CHECK(EditorInfo, CurLine, 20, 28);
+FAR_CHECK(EditorInfo, CurPos, 24, 32);
+FAR_CHECK(EditorInfo, CurTabPos, 28, 36);
+FAR_CHECK(EditorInfo, TopScreenLine, 32, 40);
+FAR_CHECK(EditorInfo, LeftPos, 36, 44);
+FAR_CHECK(EditorInfo, Overtype, 40, 48);
+FAR_CHECK(EditorInfo, BlockType, 44, 52);
+FAR_CHECK(EditorInfo, BlockStartLine, 48, 56);
+FAR_CHECK(EditorInfo, AnsiMode, 52, 60);
+FAR_CHECK(EditorInfo, TableNum, 56, 64);
+FAR_CHECK(EditorInfo, Options, 60, 68);
+FAR_CHECK(EditorInfo, TabSize, 64, 72);
+FAR_CHECK(EditorInfo, BookMarkCount, 68, 76);
+FAR_CHECK(EditorInfo, CurState, 72, 80);
+FAR_CHECK(EditorInfo, Reserved, 76, 84);
 
-static_assert(sizeof(EditorSetString) == 16, "EditorSetString");
-FAR_CHECK(EditorSetString, StringText, 4);
-FAR_CHECK(EditorSetString, StringEOL, 8);
-FAR_CHECK(EditorSetString, StringLength, 12);
+FAR_SIZE(EditorGetString, 24, 40);
+FAR_CHECK(EditorGetString, StringText, 4, 8);
+FAR_CHECK(EditorGetString, StringEOL, 8, 16);
+FAR_CHECK(EditorGetString, StringLength, 12, 24);
+FAR_CHECK(EditorGetString, SelStart, 16, 28);
+FAR_CHECK(EditorGetString, SelEnd, 20, 32);
 
-static_assert(sizeof(EditorSetPosition) == 24, "EditorSetPosition");
-FAR_CHECK(EditorSetPosition, CurPos, 4);
-FAR_CHECK(EditorSetPosition, CurTabPos, 8);
-FAR_CHECK(EditorSetPosition, TopScreenLine, 12);
-FAR_CHECK(EditorSetPosition, LeftPos, 16);
-FAR_CHECK(EditorSetPosition, Overtype, 20);
+FAR_SIZE(EditorSetString, 16, 32);
+FAR_CHECK(EditorSetString, StringText, 4, 8);
+FAR_CHECK(EditorSetString, StringEOL, 8, 16);
+FAR_CHECK(EditorSetString, StringLength, 12, 24);
 
-static_assert(sizeof(EditorSelect) == 20, "EditorSelect");
-FAR_CHECK(EditorSelect, BlockStartLine, 4);
-FAR_CHECK(EditorSelect, BlockStartPos, 8);
-FAR_CHECK(EditorSelect, BlockWidth, 12);
-FAR_CHECK(EditorSelect, BlockHeight, 16);
+FAR_SIZE(EditorSetPosition, 24, 24);
+FAR_CHECK(EditorSetPosition, CurPos, 4, 4);
+FAR_CHECK(EditorSetPosition, CurTabPos, 8, 8);
+FAR_CHECK(EditorSetPosition, TopScreenLine, 12, 12);
+FAR_CHECK(EditorSetPosition, LeftPos, 16, 16);
+FAR_CHECK(EditorSetPosition, Overtype, 20, 20);
 
-static_assert(sizeof(EditorConvertText) == 8, "EditorConvertText");
-FAR_CHECK(EditorConvertText, TextLength, 4);
+FAR_SIZE(EditorSelect, 20, 20);
+FAR_CHECK(EditorSelect, BlockStartLine, 4, 4);
+FAR_CHECK(EditorSelect, BlockStartPos, 8, 8);
+FAR_CHECK(EditorSelect, BlockWidth, 12, 12);
+FAR_CHECK(EditorSelect, BlockHeight, 16, 16);
 
-static_assert(sizeof(PluginStartupInfo) == KEPT_STARTUP_INFO_SIZE, "PluginStartupInfo");
-FAR_CHECK(PluginStartupInfo, ModuleName, 4);
-FAR_CHECK(PluginStartupInfo, ModuleNumber, 264);
-FAR_CHECK(PluginStartupInfo, RootKey, 268);
-FAR_CHECK(PluginStartupInfo, Menu, 272);
-FAR_CHECK(PluginStartupInfo, Dialog, 276);
-FAR_CHECK(PluginStartupInfo, Message, 280);
-FAR_CHECK(PluginStartupInfo, GetMsg, 284);
-FAR_CHECK(PluginStartupInfo, Control, 288);
-FAR_CHECK(PluginStartupInfo, SaveScreen, 292);
-FAR_CHECK(PluginStartupInfo, RestoreScreen, 296);
-FAR_CHECK(PluginStartupInfo, GetDirList, 300);
-FAR_CHECK(PluginStartupInfo, GetPluginDirList, 304);
-FAR_CHECK(PluginStartupInfo, FreeDirList, 308);
-FAR_CHECK(PluginStartupInfo, Viewer, 312);
-FAR_CHECK(PluginStartupInfo, Editor, 316);
-FAR_CHECK(PluginStartupInfo, CmpName, 320);
-FAR_CHECK(PluginStartupInfo, CharTable, 324);
-FAR_CHECK(PluginStartupInfo, Text, 328);
-FAR_CHECK(PluginStartupInfo, EditorControl, 332);
+FAR_SIZE(EditorConvertText, 8, 16);
+FAR_CHECK(EditorConvertText, TextLength, 4, 8);
+
+FAR_SIZE(PluginStartupInfo, 336, 408);
+static_assert(sizeof(PluginStartupInfo) == KEPT_STARTUP_INFO_SIZE, "kept startup information");
+FAR_CHECK(PluginStartupInfo, ModuleName, 4, 4);
+FAR_CHECK(PluginStartupInfo, ModuleNumber, 264, 264);
+FAR_CHECK(PluginStartupInfo, RootKey, 268, 272);
+FAR_CHECK(PluginStartupInfo, Menu, 272, 280);
+FAR_CHECK(PluginStartupInfo, Dialog, 276, 288);
+FAR_CHECK(PluginStartupInfo, Message, 280, 296);
+FAR_CHECK(PluginStartupInfo, GetMsg, 284, 304);
+FAR_CHECK(PluginStartupInfo, Control, 288, 312);
+FAR_CHECK(PluginStartupInfo, SaveScreen, 292, 320);
+FAR_CHECK(PluginStartupInfo, RestoreScreen, 296, 328);
+FAR_CHECK(PluginStartupInfo, GetDirList, 300, 336);
+FAR_CHECK(PluginStartupInfo, GetPluginDirList, 304, 344);
+FAR_CHECK(PluginStartupInfo, FreeDirList, 308, 352);
+FAR_CHECK(PluginStartupInfo, Viewer, 312, 360);
+FAR_CHECK(PluginStartupInfo, Editor, 316, 368);
+FAR_CHECK(PluginStartupInfo, CmpName, 320, 376);
+FAR_CHECK(PluginStartupInfo, CharTable, 324, 384);
+FAR_CHECK(PluginStartupInfo, Text, 328, 392);
+FAR_CHECK(PluginStartupInfo, EditorControl, 332, 400);
+
+// The tail as it follows the kept part: FSF at 336 (408), ViewerControl at
+// 368 (472), the whole record 372 (480) bytes.
+FAR_SIZE(PluginStartupInfoTail, 36, 72);
+FAR_CHECK(PluginStartupInfoTail, Reserved, 28, 56);
+FAR_CHECK(PluginStartupInfoTail, ViewerControl, 32, 64);
 static_assert(KEPT_STARTUP_INFO_SIZE + sizeof(PluginStartupInfoTail) == FULL_STARTUP_INFO_SIZE,
               "PluginStartupInfo tail");
+static_assert(FULL_STARTUP_INFO_SIZE == FAR_AT(372, 480), "the whole startup record");
 #undef FAR_CHECK
+#undef FAR_SIZE
+#undef FAR_AT
 #endif
 
 #endif

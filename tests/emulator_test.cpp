@@ -2,6 +2,8 @@
 // reached through the startup information handed to a loaded plug-in.
 #include "fixture.h"
 
+#include <algorithm>
+
 using namespace emu;
 
 class EmulatorServices : public HostTest {
@@ -29,11 +31,24 @@ protected:
 TEST_F(EmulatorServices, StartupInfoAsAModernHostPassesIt) {
   const PluginStartupInfo *I = (const PluginStartupInfo *)P->StartupInfo;
   EXPECT_EQ(I->StructSize, (int)sizeof P->StartupInfo);
-  if (sizeof(void *) == 4) EXPECT_EQ(I->StructSize, FULL_STARTUP_INFO_SIZE);
+  EXPECT_EQ(I->StructSize, sizeof(void *) == 4 ? 372 : 480);
+  EXPECT_EQ(I->StructSize, FULL_STARTUP_INFO_SIZE);
   EXPECT_EQ(std::string(I->ModuleName), P->Path);
   EXPECT_STREQ(I->RootKey, RootKey.c_str());
   EXPECT_NE(I->ModuleNumber, 0);
   EXPECT_EQ(P->Path.substr(P->Path.size() - 11), "Marquee.dll");
+  // The record went over in memory that ends with it, and was spoiled after
+  // the call: the plug-in works through its own copy from then on.
+  ASSERT_NE(P->SpoiledStartupInfo, nullptr);
+  SYSTEM_INFO System;
+  GetSystemInfo(&System);
+  const unsigned char *Page = (const unsigned char *)P->SpoiledStartupInfo;
+  const unsigned char *Handed = Page + System.dwPageSize - sizeof P->StartupInfo;
+  EXPECT_EQ(std::count(Handed, Handed + sizeof P->StartupInfo, StartupInfoPoison),
+            (std::ptrdiff_t)sizeof P->StartupInfo);
+  MEMORY_BASIC_INFORMATION After;
+  ASSERT_TRUE(VirtualQuery(Page + System.dwPageSize, &After, sizeof After));
+  EXPECT_EQ(After.Protect, (DWORD)PAGE_NOACCESS);
 }
 
 TEST_F(EmulatorServices, LoaderNamesMissingAndDecoratedExports) {

@@ -96,14 +96,100 @@ TEST_P(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
   const std::string Rows = "cdef\r\ncd  \r\ncdef\r\n";
   EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), Z(Rows)) << "rows, each with CR LF, then NUL";
   std::vector<UINT> Formats = ClipboardFormats();
-  ASSERT_GE(Formats.size(), 4u);
-  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + 4),
-            (std::vector<UINT>{CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT, VerticalBlockFormat()}));
+  ASSERT_GE(Formats.size(), 7u);
+  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + 7),
+            (std::vector<UINT>{CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT, VerticalBlockFormat(),
+                               VerticalBlockUnicodeFormat(), ColumnSelectFormat(),
+                               BorlandBlockTypeFormat()}));
+  // Every format as another program reads it.
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT), Z(Rows));
   EXPECT_EQ(ClipboardBytes(CF_TEXT), Z(Rows));
+  EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Wide(L"cdef\r\ncd  \r\ncdef\r\n"));
+  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), Wide(L"cdef\r\ncd  \r\ncdef\r\n"));
+  EXPECT_EQ(ClipboardBytes(ColumnSelectFormat()), std::string(1, '\0'));
+  EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
   // Marquee's own paste still takes the column.
   PasteAt(0, 1);
   EXPECT_EQ(H.Editor.GetText(), "cdefabcdefgh\ncd  abcd\ncdefabcdefgh\n");
+}
+
+// A column copied here pastes as a column through each marker alone, as a
+// program that knows only that one keeps it; and so do the formats other
+// programs put.
+TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
+  const std::string Before = "abcdefgh\nabcd\nabcdefgh\n";
+  H.Editor.SetText("0123456789\nxy\n");
+  H.Editor.SetBlock(Block(BTYPE_COLUMN, 0, 3, 3, 2));
+  Copy();  // the rows "345" and "   "
+  std::vector<std::pair<UINT, std::string>> Ours;
+  for (UINT F : ClipboardFormats()) Ours.push_back({F, ClipboardBytes(F)});
+  auto Kept = [&](std::vector<UINT> Formats) {
+    std::vector<std::pair<UINT, std::string>> R;
+    for (UINT F : Formats)
+      for (auto &O : Ours)
+        if (O.first == F) R.push_back(O);
+    EXPECT_EQ(R.size(), Formats.size()) << "every format was on the clipboard";
+    return R;
+  };
+  const UINT Vertical = VerticalBlockFormat(), VerticalUnicode = VerticalBlockUnicodeFormat(),
+             Msdev = ColumnSelectFormat(), Borland = BorlandBlockTypeFormat();
+  const std::string Pasted = "345abcdefgh\n   abcd\nabcdefgh\n";
+  struct Case {
+    const char *Why;
+    std::vector<std::pair<UINT, std::string>> Clip;
+    std::string After;
+  } Cases[] = {
+      {"ours, all formats", Ours, Pasted},
+      {"FAR_VerticalBlock alone", Kept({Vertical}), Pasted},
+      {"FAR_VerticalBlock_Unicode alone", Kept({VerticalUnicode}), Pasted},
+      {"Unicode text and MSDEVColumnSelect", Kept({CF_UNICODETEXT, Msdev}), Pasted},
+      {"ANSI text and the Borland block type", Kept({CF_TEXT, Borland}), Pasted},
+      {"OEM text and MSDEVColumnSelect", Kept({CF_OEMTEXT, Msdev}), Pasted},
+      // Rows of another editor: the last one without its line break.
+      {"another editor: Unicode text marked by MSDEVColumnSelect",
+       {{CF_UNICODETEXT, Wide(L"12\r\n34\r\n56")}, {Msdev, ""}},
+       "12abcdefgh\n34abcd\n56abcdefgh\n"},
+      {"another editor: ANSI text marked by the Borland block type",
+       {{CF_TEXT, Z("12\r\n34")}, {Borland, "\x02"}}, "12abcdefgh\n34abcd\nabcdefgh\n"},
+      {"the later hosts: FAR_VerticalBlock_Unicode, converted to OEM",
+       {{CF_UNICODETEXT, Wide(L"text")}, {VerticalUnicode, Wide(L"\u00e9\u00bd\r\nxy\r\n")}},
+       "\x82\xAB" "abcdefgh\nxyabcd\nabcdefgh\n"},
+      {"FAR_VerticalBlock comes before FAR_VerticalBlock_Unicode",
+       {{VerticalUnicode, Wide(L"uu\r\n")}, {Vertical, Z("oo\r\n")}},
+       "ooabcdefgh\nabcd\nabcdefgh\n"},
+      {"a Borland block type other than a column is a stream",
+       {{CF_TEXT, Z("12\r\n34")}, {Borland, "\x01"}}, "12\n34abcdefgh\nabcd\nabcdefgh\n"},
+      {"a marker without text pastes nothing", {{Msdev, ""}}, Before},
+      {"plain text is a stream", {{CF_UNICODETEXT, Wide(L"12\r\n34")}},
+       "12\n34abcdefgh\nabcd\nabcdefgh\n"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    H.Editor.SetText(Before);
+    FillClipboard(C.Clip);
+    PasteAt(0, 1);
+    EXPECT_EQ(H.Editor.GetText(), C.After);
+  }
+}
+
+// Some editors promise "MSDEVColumnSelect" without data (rendered on request
+// by a window of theirs): the mark alone is what counts.
+TEST_P(MarqueeBlocks, ColumnMarkPromisedWithoutData) {
+  HWND Window = CreateWindowExA(0, "STATIC", "editor", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
+  ASSERT_TRUE(Window);
+  ASSERT_TRUE(OpenClipboard(Window));
+  EmptyClipboard();
+  HGLOBAL Text = GlobalAlloc(GMEM_MOVEABLE, 16);
+  memcpy(GlobalLock(Text), L"12\r\n34\r\n", 14);
+  GlobalUnlock(Text);
+  SetClipboardData(CF_UNICODETEXT, Text);
+  SetClipboardData(ColumnSelectFormat(), nullptr);
+  CloseClipboard();
+  H.Editor.SetText("abcd\nabcd\n");
+  PasteAt(1, 1);
+  EXPECT_EQ(H.Editor.GetText(), "a12bcd\na34bcd\n");
+  DestroyWindow(Window);
 }
 
 TEST_P(MarqueeBlocks, Cut) {
@@ -270,6 +356,13 @@ TEST_P(MarqueeBlocks, PasteTakesTextFromOtherPrograms) {
       {"Unicode text only, converted to OEM", {{CF_UNICODETEXT, Wide(L"caf\u00e9 \u00bd\r\nx")}},
        "caf\x82 \xAB\nx\n"},
       {"ANSI text only", {{CF_TEXT, Z("caf\xE9")}}, "caf\x82\n"},
+      // Characters without an OEM form: the closest one, else '?', one for
+      // each UTF-16 unit (a pair of surrogates makes two), never a NUL.
+      {"Unicode text beyond the OEM code page",
+       {{CF_UNICODETEXT, Wide(L"\u201Cq\u201D \u2014\u2013 \u6F22\u5B57 \u2026\u20AC \U0001F600 end")}},
+       "\"q\" -- ?? .? ?? end\n"},
+      {"ANSI text beyond the OEM code page", {{CF_TEXT, Z("\x93q\x94 \x97 \x80 end")}},
+       "\"q\" - ? end\n"},
       {"another format first, then text", {{Other, Z("other")}, {CF_TEXT, Z("plain")}},
        "plain\n"},
       // (Wine terminates text formats itself; a registered format shows the bound.)

@@ -75,6 +75,12 @@ inline std::string ClipboardText(UINT Format) {
   return End == std::string::npos ? B : B.substr(0, End);
 }
 inline UINT VerticalBlockFormat() { return RegisterClipboardFormatA("FAR_VerticalBlock"); }
+// The column markers of the later hosts and of other editors.
+inline UINT VerticalBlockUnicodeFormat() {
+  return RegisterClipboardFormatA("FAR_VerticalBlock_Unicode");
+}
+inline UINT ColumnSelectFormat() { return RegisterClipboardFormatA("MSDEVColumnSelect"); }
+inline UINT BorlandBlockTypeFormat() { return RegisterClipboardFormatA("Borland IDE Block Type"); }
 // Empties the clipboard and places each (format, bytes) in order, exactly
 // sized (no terminator is added).
 inline void FillClipboard(const std::vector<std::pair<UINT, std::string>> &Items) {

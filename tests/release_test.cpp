@@ -51,20 +51,75 @@ std::vector<std::string> Lines(const std::string &Text) {
   return Out;
 }
 
-// The plug-in folders in dist/ (each holds a DLL of the folder's name).
-std::vector<std::string> PluginFolders() {
+// Names in a folder: its subfolders, or its files.
+std::vector<std::string> Entries(const std::string &Dir, bool Folders) {
   std::vector<std::string> Out;
   WIN32_FIND_DATAA Data;
-  HANDLE Find = FindFirstFileA(DistPath("*").c_str(), &Data);
+  HANDLE Find = FindFirstFileA((Dir + "/*").c_str(), &Data);
   if (Find == INVALID_HANDLE_VALUE) return Out;
   do {
     std::string N = Data.cFileName;
-    if ((Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && N != "." && N != "..")
-      Out.push_back(N);
+    bool IsFolder = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (IsFolder == Folders && N != "." && N != "..") Out.push_back(N);
   } while (FindNextFileA(Find, &Data));
   FindClose(Find);
   std::sort(Out.begin(), Out.end());
   return Out;
+}
+
+// The plug-in folders of a dist layout: those that hold a DLL of the folder's
+// name (dist/ also holds the 64-bit layout in x64/).
+std::vector<std::string> PluginFolders(const std::string &Dir = DIST_DIR) {
+  std::vector<std::string> Out;
+  for (const std::string &N : Entries(Dir, true))
+    if (GetFileAttributesA((Dir + "/" + N + "/" + N + ".dll").c_str()) != INVALID_FILE_ATTRIBUTES)
+      Out.push_back(N);
+  return Out;
+}
+
+// What a DLL's file says of itself: the machine it is built for and the DLLs
+// it imports, read from the file (a 32-bit process can't load a 64-bit DLL).
+struct PeFile {
+  WORD Machine = 0;
+  std::vector<std::string> Imports;
+  std::string Error;
+};
+
+PeFile ReadPeFile(const std::string &Path) {
+  PeFile Pe;
+  std::string B = ReadFile(Path);
+  auto Fits = [&](size_t Off, size_t Size) { return Off <= B.size() && Size <= B.size() - Off; };
+  auto U16 = [&](size_t Off) { return Fits(Off, 2) ? *(const WORD *)&B[Off] : (WORD)0; };
+  auto U32 = [&](size_t Off) { return Fits(Off, 4) ? *(const DWORD *)&B[Off] : (DWORD)0; };
+  if (U16(0) != IMAGE_DOS_SIGNATURE) return Pe.Error = "no DOS header", Pe;
+  size_t Nt = U32(0x3C);
+  if (U32(Nt) != IMAGE_NT_SIGNATURE) return Pe.Error = "no PE header", Pe;
+  size_t FileHeader = Nt + 4, Optional = FileHeader + sizeof(IMAGE_FILE_HEADER);
+  Pe.Machine = U16(FileHeader);
+  WORD Sections = U16(FileHeader + 2), OptionalSize = U16(FileHeader + 16);
+  WORD Magic = U16(Optional);
+  size_t Directories = Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC ? 112
+                       : Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC ? 96 : 0;
+  if (!Directories) return Pe.Error = "unknown optional header", Pe;
+  DWORD ImportRva = U32(Optional + Directories + 8 * IMAGE_DIRECTORY_ENTRY_IMPORT);
+  size_t Table = Optional + OptionalSize;
+  auto FileOffset = [&](DWORD Rva) -> size_t {
+    for (WORD I = 0; I < Sections; I++) {
+      size_t S = Table + I * sizeof(IMAGE_SECTION_HEADER);
+      DWORD Va = U32(S + 12), Raw = U32(S + 16), Pointer = U32(S + 20);
+      if (Rva >= Va && Rva - Va < Raw) return Pointer + (Rva - Va);
+    }
+    return B.size();
+  };
+  if (!ImportRva) return Pe;
+  for (size_t D = FileOffset(ImportRva); Fits(D, sizeof(IMAGE_IMPORT_DESCRIPTOR)); D += 20) {
+    DWORD NameRva = U32(D + 12);
+    if (!NameRva) break;
+    size_t Name = FileOffset(NameRva);
+    if (!Fits(Name, 1)) return Pe.Error = "import name outside the file", Pe;
+    Pe.Imports.push_back(B.c_str() + Name);
+  }
+  return Pe;
 }
 
 // Width of a label or button text on screen: hot-key marks take no cell.
@@ -167,6 +222,44 @@ TEST(Release, EveryPluginHasEnglishAndRussianHelpWithTheSameTopics) {
     EXPECT_EQ(Rus.Topics, Eng.Topics);
     EXPECT_FALSE(IsUtf8(ReadFile(DistPath(F + "/" + F + "Rus.hlf"))));
   }
+}
+
+TEST(Release, BothLayoutsHoldTheSameFilesAndImportOnlySystemDlls) {
+  const std::set<std::string> System = {"ADVAPI32.DLL", "KERNEL32.DLL", "MPR.DLL",
+                                        "MSVCRT.DLL",   "NETAPI32.DLL", "USER32.DLL"};
+  const struct {
+    std::string Dir;
+    WORD Machine;
+  } Layouts[] = {{DIST_ROOT, IMAGE_FILE_MACHINE_I386}, {DIST_ROOT "/x64", IMAGE_FILE_MACHINE_AMD64}};
+  std::string Missing;
+  for (const auto &L : Layouts) {
+    SCOPED_TRACE(L.Dir);
+    if (PluginFolders(L.Dir).empty() && L.Dir != DIST_DIR) {
+      Missing = L.Dir;
+      continue;
+    }
+    EXPECT_EQ(PluginFolders(L.Dir), std::vector<std::string>({"Almanac", "Courier", "Marquee"}));
+    for (const std::string &F : PluginFolders(L.Dir)) {
+      if (!PluginFolders(DIST_ROOT).empty())
+        EXPECT_EQ(Entries(L.Dir + "/" + F, false), Entries(DIST_ROOT "/" + F, false))
+            << F << ": the same files in both layouts";
+      std::vector<std::string> Binaries = {F + "/" + F + ".dll"};
+      if (F == "Almanac") Binaries.push_back("Almanac/Dialog.gen");
+      for (const std::string &Dll : Binaries) {
+        SCOPED_TRACE(Dll);
+        PeFile Pe = ReadPeFile(L.Dir + "/" + Dll);
+        ASSERT_EQ(Pe.Error, "");
+        EXPECT_EQ(Pe.Machine, L.Machine);
+        EXPECT_FALSE(Pe.Imports.empty());
+        for (std::string Name : Pe.Imports) {
+          std::transform(Name.begin(), Name.end(), Name.begin(), ::toupper);
+          EXPECT_TRUE(System.count(Name)) << "imports " << Name;
+        }
+      }
+    }
+  }
+  if (!Missing.empty())
+    GTEST_SKIP() << "the other build tree has not laid out " << Missing << " (./run test builds both)";
 }
 
 class Russian : public HostTest {

@@ -45,9 +45,25 @@ static void FillUnicode(void *Data, const char *Text, size_t Length) {
   if (Count <= 0) Wide[0] = 0;
 }
 
-static bool PutTextFormats(UINT NamedFormat, const char *Text) {
+static void FillByte(void *Data, const char *Text, size_t) { *(char *)Data = *Text; }
+
+static const char VerticalBlockFormat[] = "FAR_VerticalBlock";
+static const char VerticalBlockUnicodeFormat[] = "FAR_VerticalBlock_Unicode";
+static const char ColumnSelectFormat[] = "MSDEVColumnSelect";
+static const char BorlandBlockTypeFormat[] = "Borland IDE Block Type";
+enum { BORLAND_COLUMN_BLOCK = 2 };
+
+static bool PutTextFormats(const char *Text, bool Column) {
   size_t Length = Text ? strlen(Text) : 0;
   if (!Length) return true;
+  UINT Vertical = 0, VerticalUnicode = 0, ColumnSelect = 0, BorlandBlockType = 0;
+  if (Column) {
+    Vertical = RegisterClipboardFormatA(VerticalBlockFormat);
+    VerticalUnicode = RegisterClipboardFormatA(VerticalBlockUnicodeFormat);
+    ColumnSelect = RegisterClipboardFormatA(ColumnSelectFormat);
+    BorlandBlockType = RegisterClipboardFormatA(BorlandBlockTypeFormat);
+    if (!Vertical) return false;
+  }
   if (!OpenClipboard(NULL)) return false;
   EmptyClipboard();
   SetClipboardBlock(CF_OEMTEXT, Length + 1, FillOem, Text, Length);
@@ -55,18 +71,23 @@ static bool PutTextFormats(UINT NamedFormat, const char *Text) {
   // One UTF-16 unit per OEM byte is enough: a double-byte character makes one.
   if (PlatformIsNT)
     SetClipboardBlock(CF_UNICODETEXT, 2 * (Length + 1), FillUnicode, Text, Length);
-  if (NamedFormat) SetClipboardBlock(NamedFormat, Length + 1, FillOem, Text, Length);
+  if (Column) {
+    SetClipboardBlock(Vertical, Length + 1, FillOem, Text, Length);
+    if (VerticalUnicode)
+      SetClipboardBlock(VerticalUnicode, 2 * (Length + 1), FillUnicode, Text, Length);
+    // Readers ask only whether it is there; a real block (rather than a
+    // promise of data nobody renders) is safe for every reader.
+    if (ColumnSelect) SetClipboardBlock(ColumnSelect, 1, FillByte, "", 0);
+    static const char Borland[] = {BORLAND_COLUMN_BLOCK, 0};
+    if (BorlandBlockType) SetClipboardBlock(BorlandBlockType, 1, FillByte, Borland, 1);
+  }
   CloseClipboard();
   return true;
 }
 
-bool PutClipboardText(const char *Text) { return PutTextFormats(0, Text); }
+bool PutClipboardText(const char *Text) { return PutTextFormats(Text, false); }
 
-bool PutClipboardTextWithFormat(const char *FormatName, const char *Text) {
-  UINT Format = RegisterClipboardFormatA(FormatName);
-  if (!Format) return false;
-  return PutTextFormats(Format, Text);
-}
+bool PutColumnClipboardText(const char *Text) { return PutTextFormats(Text, true); }
 
 // The data of another program is read only within its block: a text without
 // a terminator ends at the block's end.
@@ -118,8 +139,8 @@ static UINT ChooseTextFormat() {
   return CF_OEMTEXT;
 }
 
-char *GetClipboardText() {
-  if (!OpenClipboard(NULL)) return NULL;
+// The clipboard's text in OEM, the clipboard already open.
+static char *ReadClipboardText() {
   UINT Format = ChooseTextFormat();
   char *Result = NULL;
   HANDLE Handle = GetClipboardData(Format);
@@ -132,21 +153,49 @@ char *GetClipboardText() {
     else Result = CopyBoundedText((const char *)Data, Size);
     GlobalUnlock(Handle);
   }
+  return Result;
+}
+
+char *GetClipboardText() {
+  if (!OpenClipboard(NULL)) return NULL;
+  char *Result = ReadClipboardText();
   CloseClipboard();
   return Result;
 }
 
-char *GetNamedClipboardText(const char *FormatName) {
+// The data of a registered format, the clipboard already open: OEM text as it
+// is, or UTF-16 text converted to OEM. Null when the format is absent or its
+// data can't be had.
+static char *ReadNamedText(const char *FormatName, bool Unicode) {
   UINT Format = RegisterClipboardFormatA(FormatName);
-  if (!Format) return NULL;
-  if (!OpenClipboard(NULL)) return NULL;
-  char *Result = NULL;
-  HANDLE Handle = GetClipboardData(Format);
+  HANDLE Handle = Format ? GetClipboardData(Format) : NULL;
   const void *Data = Handle ? GlobalLock(Handle) : NULL;
-  if (Data) {
-    Result = CopyBoundedText((const char *)Data, GlobalSize(Handle));
-    GlobalUnlock(Handle);
-  }
+  if (!Data) return NULL;
+  size_t Size = GlobalSize(Handle);
+  char *Result = Unicode ? ConvertUnicodeText((const WCHAR *)Data, Size / sizeof(WCHAR))
+                         : CopyBoundedText((const char *)Data, Size);
+  GlobalUnlock(Handle);
+  return Result;
+}
+
+// Whether another program marked the clipboard's text as a column block.
+static bool TextIsColumnBlock() {
+  UINT ColumnSelect = RegisterClipboardFormatA(ColumnSelectFormat);
+  if (ColumnSelect && IsClipboardFormatAvailable(ColumnSelect)) return true;
+  UINT BorlandBlockType = RegisterClipboardFormatA(BorlandBlockTypeFormat);
+  HANDLE Handle = BorlandBlockType ? GetClipboardData(BorlandBlockType) : NULL;
+  const unsigned char *Data = Handle ? (const unsigned char *)GlobalLock(Handle) : NULL;
+  if (!Data) return false;
+  bool Column = GlobalSize(Handle) >= 1 && Data[0] == BORLAND_COLUMN_BLOCK;
+  GlobalUnlock(Handle);
+  return Column;
+}
+
+char *GetColumnClipboardText() {
+  if (!OpenClipboard(NULL)) return NULL;
+  char *Result = ReadNamedText(VerticalBlockFormat, false);
+  if (!Result) Result = ReadNamedText(VerticalBlockUnicodeFormat, true);
+  if (!Result && TextIsColumnBlock()) Result = ReadClipboardText();
   CloseClipboard();
   return Result;
 }

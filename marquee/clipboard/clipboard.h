@@ -12,15 +12,23 @@ extern bool PlatformIsNT;
 // CF_UNICODETEXT, in that order. An empty or null Text leaves the clipboard
 // alone. False only when the clipboard can't be opened.
 bool PutClipboardText(const char *Text);
-// As PutClipboardText, and in the same opening adds Text under the
-// registered format FormatName after the text formats. False also when the
-// name can't be registered.
-bool PutClipboardTextWithFormat(const char *FormatName, const char *Text);
+// A column block: Text holds its rows, each followed by CR LF. As
+// PutClipboardText, and in the same opening after the text formats the
+// markers by which the host and other editors know a column block:
+// "FAR_VerticalBlock" (the OEM rows), "FAR_VerticalBlock_Unicode" (the rows
+// in UTF-16), "MSDEVColumnSelect" (its presence is the mark: one NUL byte)
+// and "Borland IDE Block Type" (one byte, 2 for a column block).
+bool PutColumnClipboardText(const char *Text);
 
 // The clipboard's text as a new OEM text (release with free), or null. The
-// first text format in the clipboard's own order is taken.
+// first text format in the clipboard's own order is taken. Characters
+// without an OEM form come as the system converts them by default: the code
+// page's closest character, else its default character ('?').
 char *GetClipboardText();
-// A new copy of the data under FormatName (release with free), or null.
-char *GetNamedClipboardText(const char *FormatName);
+// A column block on the clipboard as new OEM rows (release with free), or
+// null when there is none. Taken from "FAR_VerticalBlock" first, else from
+// "FAR_VerticalBlock_Unicode", else from the text when "MSDEVColumnSelect"
+// or a "Borland IDE Block Type" of 2 marks it as a column block.
+char *GetColumnClipboardText();
 
 #endif

@@ -9,8 +9,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char VerticalBlockFormat[] = "FAR_VerticalBlock";
-
 // A line as the host reports it; a failed call reads as a line outside any
 // block, without text.
 static void GetEditorString(int Line, EditorGetString *String) {
@@ -91,7 +89,7 @@ void CopyBlock(MouseEventContext *Context) {
     // A column block goes as text too, so that other programs get these rows
     // and not the text of an older copy.
     if (Stream) PutClipboardText(Text.Text);
-    else PutClipboardTextWithFormat(VerticalBlockFormat, Text.Text);
+    else PutColumnClipboardText(Text.Text);
   }
   ReleaseText(&Text);
 }
@@ -260,7 +258,7 @@ static void PasteColumn(MouseEventContext *Context, char *Text) {
 
 void PasteClipboard(MouseEventContext *Context) {
   Context->Result = -1;
-  char *Text = GetNamedClipboardText(VerticalBlockFormat);
+  char *Text = GetColumnClipboardText();
   bool Column = Text != NULL;
   if (!Text) Text = GetClipboardText();
   if (!Text) return;
