@@ -13,18 +13,17 @@
 using namespace emu;
 using namespace mouse;
 
-// Every test of this file runs through this fixture: a host of another kind
-// is set up here, once, for all of them.
-class HostRecord : public NetworkTest {
+class HostRecordBase : public NetworkTest {
 protected:
-  void SetUp() override { NetworkTest::SetUp(); }
-
   Plugin *Load(const char *Dll, std::vector<std::string> Required) {
     Plugin *P = H.Load(DistPath(Dll), RootKey, Required);
     EXPECT_NE(P, nullptr) << Dll;
     return P;
   }
 };
+// Every test of this file runs as the 1.7x host and as the later hosts' layer
+// for 1.x plug-ins, which is how a 64-bit host of today runs them.
+using HostRecord = InBothHosts<HostRecordBase>;
 
 namespace {
 
@@ -38,7 +37,7 @@ template <typename T> T At(const Plugin *P, size_t Offset) {
 
 }  // namespace
 
-TEST_F(HostRecord, TheRecordHasTheHostsSizeAndOffsets) {
+TEST_P(HostRecord, TheRecordHasTheHostsSizeAndOffsets) {
   Plugin *P = Load("Marquee/Marquee.dll", {"ProcessEditorInput"});
   ASSERT_TRUE(P);
   // The published figures, read from the bytes rather than through the
@@ -58,7 +57,7 @@ TEST_F(HostRecord, TheRecordHasTheHostsSizeAndOffsets) {
   EXPECT_EQ(P->Info.StructSize, Is64 ? 72 : 40) << "PluginInfo as the plug-in filled it";
 }
 
-TEST_F(HostRecord, MarqueeCopiesAndPastesWithTheMouse) {
+TEST_P(HostRecord, MarqueeCopiesAndPastesWithTheMouse) {
   SetDWord(PluginKey("Marquee"), "Method", 2);
   Plugin *P = Load("Marquee/Marquee.dll", {"ProcessEditorInput"});
   ASSERT_TRUE(P);
@@ -82,7 +81,7 @@ TEST_F(HostRecord, MarqueeCopiesAndPastesWithTheMouse) {
   EXPECT_EQ(H.Editor.GetText(), "alpha beta\ngamma delta\nxbetay\nxdelty\n");
 }
 
-TEST_F(HostRecord, CourierSendsAMessage) {
+TEST_P(HostRecord, CourierSendsAMessage) {
   Plugin *P = Load("Courier/Courier.dll", {"OpenPlugin", "Configure"});
   ASSERT_TRUE(P);
   DialogAnswer Send;
@@ -103,7 +102,7 @@ TEST_F(HostRecord, CourierSendsAMessage) {
   EXPECT_EQ(H.Histories[0].Name, "COURIER_Recipient");
 }
 
-TEST_F(HostRecord, AlmanacQuickInsertAndItsSettingsDialog) {
+TEST_P(HostRecord, AlmanacQuickInsertAndItsSettingsDialog) {
   Plugin *P = Load("Almanac/Almanac.dll", {"OpenPlugin", "Configure", "PutAlmanac"});
   ASSERT_TRUE(P);
   // The settings dialog comes from Dialog.gen, which got the record from Almanac.
@@ -125,3 +124,5 @@ TEST_F(HostRecord, AlmanacQuickInsertAndItsSettingsDialog) {
   EXPECT_EQ(P->OpenPlugin(OPEN_EDITOR, 0), INVALID_HANDLE_VALUE);
   EXPECT_EQ(H.Editor.GetText(), "a" + Formatted("[%Y]") + "b\n");
 }
+
+INSTANTIATE_FOR_BOTH_HOSTS(HostRecord);
