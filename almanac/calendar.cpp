@@ -3,23 +3,21 @@
 #include <stdio.h>
 #include <string.h>
 
-enum { FIRST_YEAR = 1970, LAST_YEAR = 2037, CELLS = 42, CALENDAR_SLOT = 11 };
+// The proleptic Gregorian calendar from the first year of Windows' own
+// clock to the last of four digits.
+enum { FIRST_YEAR = 1601, LAST_YEAR = 9999, CELLS = 42, ROWS = 6, CALENDAR_SLOT = 11 };
 enum {
   ID_PREV_YEAR = 50, ID_YEAR = 51, ID_NEXT_YEAR = 52, ID_PREV_MONTH = 53, ID_MONTH = 54,
-  ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60
+  ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60, ID_FIRST_WEEK = 71  // to 76, one a row
 };
 static const unsigned OUTSIDE_MARKER = 0x00F00F00;
 static const char CalendarFile[] = "Calendar.dlg";
 
 static void Now(struct tm *Time) {
-  SYSTEMTIME S;
-  GetLocalTime(&S);
-  memset(Time, 0, sizeof *Time);
-  Time->tm_hour = S.wHour;
-  Time->tm_min = S.wMinute;
-  Time->tm_sec = S.wSecond;
+  ReadLocalTime(Time);
+  // A chosen day may lie in the other half of the year: its daylight time
+  // follows from the zone's rule.
   Time->tm_isdst = -1;
-  SetDate(Time, S.wYear, S.wMonth, S.wDay);
 }
 
 // The marker and what it replaced live in the last twelve bytes of Data.
@@ -135,6 +133,14 @@ void ShowCalendar(int OpenFrom) {
       if (NormalMonth(Y, M, Day) != M) MarkCellOutside(D, I);
       snprintf(Text, sizeof Text, "%2d", NormalDay(Y, M, Day));
       SetItemText(D, I, Text);
+    }
+    // Each row runs from Monday to Sunday: one ISO week.
+    for (int Row = 0; Row < ROWS; Row++) {
+      struct tm Monday;
+      memset(&Monday, 0, sizeof Monday);
+      SetDate(&Monday, Y, M, Row * 7 + 1 - F);
+      snprintf(Text, sizeof Text, "%2d", IsoWeek(&Monday, NULL));
+      SetItemText(D, ID_FIRST_WEEK + Row, Text);
     }
     int R = Dlg.ShowDialog(D);
     for (int I = 1; I <= CELLS; I++) UnmarkCell(D, I);
