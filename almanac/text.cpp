@@ -57,14 +57,52 @@ int IsoWeek(const struct tm *Time, long long *WeekYear) {
 
 static void Expand(Output *O, const char *Format, const struct tm *Time, const long *UtcOffset);
 
-// One conversion of 1989, through the C runtime.
+static const char *const DayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+static const char *const MonthNames[] = {"January", "February", "March",     "April",
+                                         "May",     "June",     "July",      "August",
+                                         "September", "October", "November", "December"};
+
+static void AppendName(Output *O, const char *Name, int Full) {
+  Append(O, Name, Full ? strlen(Name) : 3);
+}
+
+// A conversion of 1989 as C99 defines it in the C locale, for a time the
+// runtime cannot write (before 1900, where it gives nothing for %y, %c, %x).
+static void AppendCLocale(Output *O, char C, const struct tm *Time) {
+  long long Year = (long long)Time->tm_year + 1900;
+  int WDay = (Time->tm_wday % 7 + 7) % 7, Hour = Time->tm_hour;
+  switch (C) {
+    case 'a': case 'A': AppendName(O, DayNames[WDay], C == 'A'); break;
+    case 'b': case 'B': AppendName(O, MonthNames[(Time->tm_mon % 12 + 12) % 12], C == 'B'); break;
+    case 'c': Expand(O, "%a %b %e %H:%M:%S %Y", Time, NULL); break;
+    case 'd': AppendNumber(O, "%02lld", (long long)Time->tm_mday); break;
+    case 'H': AppendNumber(O, "%02lld", (long long)Hour); break;
+    case 'I': AppendNumber(O, "%02lld", (long long)((Hour % 12 + 11) % 12 + 1)); break;
+    case 'j': AppendNumber(O, "%03lld", (long long)Time->tm_yday + 1); break;
+    case 'm': AppendNumber(O, "%02lld", (long long)Time->tm_mon + 1); break;
+    case 'M': AppendNumber(O, "%02lld", (long long)Time->tm_min); break;
+    case 'S': AppendNumber(O, "%02lld", (long long)Time->tm_sec); break;
+    case 'U': AppendNumber(O, "%02lld", ((long long)Time->tm_yday + 7 - WDay) / 7); break;
+    case 'w': AppendNumber(O, "%lld", (long long)WDay); break;
+    case 'W': AppendNumber(O, "%02lld", ((long long)Time->tm_yday + 7 - (WDay + 6) % 7) / 7); break;
+    case 'x': Expand(O, "%m/%d/%y", Time, NULL); break;
+    case 'X': Expand(O, "%H:%M:%S", Time, NULL); break;
+    case 'y': AppendNumber(O, "%02lld", (Year % 100 + 100) % 100); break;
+    case 'Y': AppendNumber(O, "%lld", Year); break;
+  }
+}
+
+// One conversion of 1989, through the C runtime; where the runtime gives
+// nothing, C99's own text (an empty %p or %Z is the locale's or the zone's).
 static void AppendRuntime(Output *O, const char *Conversion, size_t Len, const struct tm *Time) {
   char Spec[4] = "%";
   memcpy(Spec + 1, Conversion, Len);
   Spec[1 + Len] = 0;
   char Text[256];
   size_t N = strftime(Text, sizeof Text, Spec, Time);
-  Append(O, Text, N);
+  if (N) Append(O, Text, N);
+  else AppendCLocale(O, Conversion[Len - 1], Time);
 }
 
 static int IsClassic(char C) { return C && strchr("aAbBcdHIjmMpSUwWxXyYZ", C) != NULL; }

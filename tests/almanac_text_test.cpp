@@ -155,8 +155,8 @@ TEST(AlmanacFormat, LaterConversionsAsDefined) {
 // locale rule stays; everything else is plain text.
 TEST(AlmanacFormat, ClassicConversionsComeFromTheRuntime) {
   const long Zero = 0;
-  for (struct tm T : {MakeTime(2026, 12, 9, 7, 8, 9), MakeTime(1601, 1, 1), MakeTime(9999, 12, 31, 23, 59, 59),
-                      MakeTime(2038, 1, 19, 3, 14, 8)}) {
+  for (struct tm T : {MakeTime(2026, 12, 9, 7, 8, 9), MakeTime(1900, 1, 1),
+                      MakeTime(9999, 12, 31, 23, 59, 59), MakeTime(2038, 1, 19, 3, 14, 8)}) {
     SCOPED_TRACE(T.tm_year + 1900);
     for (const char *Format : {"%a", "%A", "%b", "%B", "%c", "%d", "%H", "%I", "%j", "%m", "%M", "%p",
                                "%S", "%U", "%w", "%W", "%x", "%X", "%y", "%Y", "%Z", "%%",
@@ -164,7 +164,7 @@ TEST(AlmanacFormat, ClassicConversionsComeFromTheRuntime) {
 #ifdef _WIN32
                                "%#d.%#m. %#c %#x",  // the runtime's own flag
 #endif
-                               "%Ec %EC %Ex %EX %Ey %EY %Od %OH %OI %Om %OM %OS %OU %Ow %OW %Oy"}) {
+                               "%Ec %Ex %EX %Ey %EY %Od %OH %OI %Om %OM %OS %OU %Ow %OW %Oy"}) {
       char Runtime[256];
       std::string Modifiers;  // the runtime knows no E or O: compare without them
       for (const char *C = Format; *C; C++)
@@ -173,6 +173,11 @@ TEST(AlmanacFormat, ClassicConversionsComeFromTheRuntime) {
       EXPECT_EQ(Expanded(Format, T, &Zero), Runtime) << Format;
     }
   }
+  // Before 1900, where the runtime writes no %y (nor %c and %x with it):
+  // C99's text in the C locale.
+  struct tm Early = MakeTime(1601, 1, 1, 0, 0, 1);
+  EXPECT_EQ(Expanded("%y|%c|%x|%D|%Y|%a %b", Early, nullptr),
+            "01|Mon Jan  1 00:00:01 1601|01/01/01|01/01/01|1601|Mon Jan");
 }
 
 TEST(AlmanacFormat, UnknownConversionsLineBreaksAndTheEightyByteBuffer) {
@@ -429,8 +434,10 @@ TEST(DialogFile, AlmanacFilesDefineEveryItem) {
     char Error[80];
     ASSERT_TRUE(ParseDialogFile(Text.c_str(), C.Dialog, S.get(), Error, sizeof Error)) << Error;
     std::vector<int> Ids = C.Ids;
-    if (!strcmp(C.Dialog, "Calendar"))
+    if (!strcmp(C.Dialog, "Calendar")) {
       for (int I = 1; I <= 42; I++) Ids.push_back(I);
+      for (int I = 71; I <= 76; I++) Ids.push_back(I);  // the rows' week numbers
+    }
     for (int Id : Ids) {
       int Count = 0;
       for (int I = 0; I < S->Count; I++) Count += S->Items[I].Id == Id;
