@@ -13,11 +13,24 @@ enum {
 static const unsigned OUTSIDE_MARKER = 0x00F00F00;
 static const char CalendarFile[] = "Calendar.dlg";
 
+// The system's local date and time; a chosen day may lie in the other half
+// of the year, so its daylight time is left to the zone's rule.
 static void Now(struct tm *Time) {
-  ReadLocalTime(Time);
-  // A chosen day may lie in the other half of the year: its daylight time
-  // follows from the zone's rule.
+  SYSTEMTIME S;
+  GetLocalTime(&S);
+  memset(Time, 0, sizeof *Time);
+  Time->tm_hour = S.wHour;
+  Time->tm_min = S.wMinute;
+  Time->tm_sec = S.wSecond;
   Time->tm_isdst = -1;
+  SetDate(Time, S.wYear, S.wMonth, S.wDay);
+}
+
+// A day or week number (1 to 99) as "%2d" writes it, without the cost of
+// the runtime's printf for each of the 48 numbers a month shows.
+static void SetNumberItem(DialogHandle D, int Id, int N) {
+  char Text[3] = {(char)(N >= 10 ? '0' + N / 10 % 10 : ' '), (char)('0' + N % 10), 0};
+  SetItemText(D, Id, Text);
 }
 
 // The marker and what it replaced live in the last twelve bytes of Data.
@@ -128,19 +141,20 @@ void ShowCalendar(int OpenFrom) {
     SetItemText(D, ID_YEAR, Text);
     BuildMonthTitle(Text, sizeof Text, MessageText(MMonthBase + M));
     SetItemText(D, ID_MONTH, Text);
+    // Before the 1st the last days of the month before, after the month's
+    // end the first days of the next one, both grey.
+    int Length = DaysInMonth(Y, M), Before = DaysInMonth(Y, M - 1);
     for (int I = 1; I <= CELLS; I++) {
       int Day = I - F;
-      if (NormalMonth(Y, M, Day) != M) MarkCellOutside(D, I);
-      snprintf(Text, sizeof Text, "%2d", NormalDay(Y, M, Day));
-      SetItemText(D, I, Text);
+      if (Day < 1 || Day > Length) MarkCellOutside(D, I);
+      SetNumberItem(D, I, Day < 1 ? Before + Day : Day > Length ? Day - Length : Day);
     }
     // Each row runs from Monday to Sunday: one ISO week.
     for (int Row = 0; Row < ROWS; Row++) {
       struct tm Monday;
       memset(&Monday, 0, sizeof Monday);
       SetDate(&Monday, Y, M, Row * 7 + 1 - F);
-      snprintf(Text, sizeof Text, "%2d", IsoWeek(&Monday, NULL));
-      SetItemText(D, ID_FIRST_WEEK + Row, Text);
+      SetNumberItem(D, ID_FIRST_WEEK + Row, IsoWeek(&Monday, NULL));
     }
     int R = Dlg.ShowDialog(D);
     for (int I = 1; I <= CELLS; I++) UnmarkCell(D, I);

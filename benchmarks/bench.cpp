@@ -746,7 +746,8 @@ void Finish() {
 }
 
 // "bench indicator FILE": the indicator alone, which needs a console (./run
-// bench starts it on a pseudo-terminal), its report into FILE.
+// bench starts it on a pseudo-terminal), its report into FILE; "bench
+// almanac": Almanac's other rows alone.
 int main(int argc, char **argv) {
   LARGE_INTEGER F;
   QueryPerformanceFrequency(&F);
@@ -782,7 +783,7 @@ int main(int argc, char **argv) {
          "ratio = operation / baseline, both at 100,000.\n\n");
   printf("%-34s %8s %8s %8s %6s %8s %6s %6s %8s %6s\n", "operation", "1,000", "10,000",
          "100,000", "growth", "baseline", "growth", "ratio", "editor", "growth");
-  RunMarquee();
+  if (!(argc == 2 && !strcmp(argv[1], "almanac"))) RunMarquee();
   RunAlmanac();
   Finish();
 

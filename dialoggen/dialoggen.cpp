@@ -181,7 +181,8 @@ static GenDialog *BuildDialog(const DialogLayout *S, intptr_t ModuleNumber) {
     const char *Text = Layout.Text;
     if (Layout.MsgNumber >= 0)
       Text = InfoReceived && Info.GetMsg ? Info.GetMsg(ModuleNumber, Layout.MsgNumber) : "";
-    if (Text) strncpy(Item.Data, Text, sizeof Item.Data - 1);
+    // The record is zeroed: copy the text alone, not the padding strncpy writes.
+    if (Text) memcpy(Item.Data, Text, strnlen(Text, sizeof Item.Data - 1));
     D->Ids[I] = Layout.Id;
     D->Values[I] = Layout.Value;
     D->Hidden[I] = (unsigned char)Layout.Hidden;
@@ -238,8 +239,9 @@ DGAPI int ShowDialog(void *Handle) {
   GenDialog *D = (GenDialog *)Handle;
   if (!D || !InfoReceived || !Info.Dialog) return -1;
   // The host is shown the visible items only; Map leads back to ours.
-  FarDialogItem *Shown = (FarDialogItem *)calloc(D->Count ? D->Count : 1, sizeof *Shown);
-  int *Map = (int *)calloc(D->Count ? D->Count : 1, sizeof(int));
+  // Every record handed over is copied whole: no need to clear them first.
+  FarDialogItem *Shown = (FarDialogItem *)malloc((D->Count ? D->Count : 1) * sizeof *Shown);
+  int *Map = (int *)malloc((D->Count ? D->Count : 1) * sizeof(int));
   if (!Shown || !Map) {
     free(Shown);
     free(Map);
