@@ -3,14 +3,18 @@
 #include <stdio.h>
 #include <string.h>
 
-enum { FIRST_YEAR = 1970, LAST_YEAR = 2037, CELLS = 42, CALENDAR_SLOT = 11 };
+// The proleptic Gregorian calendar from the first year of Windows' own
+// clock to the last of four digits.
+enum { FIRST_YEAR = 1601, LAST_YEAR = 9999, CELLS = 42, ROWS = 6, CALENDAR_SLOT = 11 };
 enum {
   ID_PREV_YEAR = 50, ID_YEAR = 51, ID_NEXT_YEAR = 52, ID_PREV_MONTH = 53, ID_MONTH = 54,
-  ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60
+  ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60, ID_FIRST_WEEK = 71  // to 76, one a row
 };
 static const unsigned OUTSIDE_MARKER = 0x00F00F00;
 static const char CalendarFile[] = "Calendar.dlg";
 
+// The system's local date and time; a chosen day may lie in the other half
+// of the year, so its daylight time is left to the zone's rule.
 static void Now(struct tm *Time) {
   SYSTEMTIME S;
   GetLocalTime(&S);
@@ -20,6 +24,13 @@ static void Now(struct tm *Time) {
   Time->tm_sec = S.wSecond;
   Time->tm_isdst = -1;
   SetDate(Time, S.wYear, S.wMonth, S.wDay);
+}
+
+// A day or week number (1 to 99) as "%2d" writes it, without the cost of
+// the runtime's printf for each of the 48 numbers a month shows.
+static void SetNumberItem(DialogHandle D, int Id, int N) {
+  char Text[3] = {(char)(N >= 10 ? '0' + N / 10 % 10 : ' '), (char)('0' + N % 10), 0};
+  SetItemText(D, Id, Text);
 }
 
 // The marker and what it replaced live in the last twelve bytes of Data.
@@ -130,11 +141,20 @@ void ShowCalendar(int OpenFrom) {
     SetItemText(D, ID_YEAR, Text);
     BuildMonthTitle(Text, sizeof Text, MessageText(MMonthBase + M));
     SetItemText(D, ID_MONTH, Text);
+    // Before the 1st the last days of the month before, after the month's
+    // end the first days of the next one, both grey.
+    int Length = DaysInMonth(Y, M), Before = DaysInMonth(Y, M - 1);
     for (int I = 1; I <= CELLS; I++) {
       int Day = I - F;
-      if (NormalMonth(Y, M, Day) != M) MarkCellOutside(D, I);
-      snprintf(Text, sizeof Text, "%2d", NormalDay(Y, M, Day));
-      SetItemText(D, I, Text);
+      if (Day < 1 || Day > Length) MarkCellOutside(D, I);
+      SetNumberItem(D, I, Day < 1 ? Before + Day : Day > Length ? Day - Length : Day);
+    }
+    // Each row runs from Monday to Sunday: one ISO week.
+    for (int Row = 0; Row < ROWS; Row++) {
+      struct tm Monday;
+      memset(&Monday, 0, sizeof Monday);
+      SetDate(&Monday, Y, M, Row * 7 + 1 - F);
+      SetNumberItem(D, ID_FIRST_WEEK + Row, IsoWeek(&Monday, NULL));
     }
     int R = Dlg.ShowDialog(D);
     for (int I = 1; I <= CELLS; I++) UnmarkCell(D, I);

@@ -6,6 +6,9 @@ char TextBuffer[TEXT_BUFFER_SIZE];
 
 void DeliverText(const char *Format, int Place, const struct tm *Time) {
   FormatDateTime(TextBuffer, sizeof TextBuffer, Format, Time);
+  // Every host breaks an inserted text's line at a lone CR; the command line
+  // holds one line.
+  ReplaceLineBreaks(TextBuffer, Place == OPEN_EDITOR ? '\r' : ' ');
   if (Place == OPEN_EDITOR) StartupInfo.EditorControl(ECTL_INSERTTEXT, TextBuffer);
   else StartupInfo.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, TextBuffer);
 }
@@ -36,11 +39,13 @@ extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
   EmptyClipboard();
   FormatDateTime(TextBuffer, sizeof TextBuffer, Format, Time);
   OemToCharA(TextBuffer, TextBuffer);
+  // Line breaks go to the clipboard as CR LF, as every program reads them.
   size_t Size = strlen(TextBuffer) + 1;
+  for (const char *C = TextBuffer; *C; C++) Size += *C == '\n';
   HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size);
-  void *Data = Block ? GlobalLock(Block) : NULL;
+  char *Data = Block ? (char *)GlobalLock(Block) : NULL;
   if (Data) {
-    memcpy(Data, TextBuffer, Size);
+    CopyWithCrLf(Data, TextBuffer);
     GlobalUnlock(Block);
   }
   if (!Data || !SetClipboardData(CF_TEXT, Block)) {

@@ -72,5 +72,7 @@ DialogHandle LoadAlmanacDialog(const char *File, const char *Name) {
 void SetItemText(DialogHandle D, int Id, const char *Text) {
   char *Data = Dlg.GetItemData(D, Id);
   if (!Data) return;
-  snprintf(Data, 512, "%s", Text ? Text : "");
+  size_t N = Text ? strnlen(Text, 511) : 0;
+  if (N) memcpy(Data, Text, N);
+  Data[N] = 0;
 }

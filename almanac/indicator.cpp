@@ -10,6 +10,7 @@ enum {
   ID_STANDARD = 2, ID_CUSTOM = 3, ID_FORMAT = 4, ID_KEEP_COLOR = 5, ID_TITLE = 6, ID_PAUSE = 7,
   ID_XCOORD = 8, ID_YCOORD = 9, ID_SWITCH = 10, ID_CHOOSE_COLOR = 12, ID_CTRL_OFF = 14
 };
+enum { INDICATOR_LOOK_MS = 5 };
 enum { ID_FOREGROUND = 1, ID_BACKGROUND = 16, ID_ACCEPT_COLOR = 0xF2, ID_SAMPLE = 0xF3 };
 
 static int ModifierState() {
@@ -53,6 +54,9 @@ static DWORD WINAPI IndicatorWorker(LPVOID) {
   DWORD Start = GetTickCount();
   char Text[TEXT_BUFFER_SIZE];
   FormatDateTime(Text, sizeof Text, Format, NULL);
+  // One line of cells: line breaks and tabs show as blanks.
+  for (char *C = Text; *C; C++)
+    if (*C == '\n' || *C == '\r' || *C == '\t') *C = ' ';
   DWORD N = (DWORD)strlen(Text);
   // Nothing to show: nothing to draw over or put back.
   if (N) {
@@ -102,6 +106,9 @@ static DWORD WINAPI IndicatorWorker(LPVOID) {
       if (GetTickCount() - Start > Pause || IndicatorStop ||
           (StartModifiers && ModifierState() != StartModifiers))
         break;
+      // A few milliseconds between two looks: a paint of the host is still
+      // repaired well within 20 ms, and the worker leaves the processor idle.
+      Sleep(INDICATOR_LOOK_MS);
     }
     Rect.Left = At.X, Rect.Top = Rect.Bottom = At.Y, Rect.Right = (SHORT)(At.X + N - 1);
     if (Inside) WriteConsoleOutputA(Out, Saved, Size, Origin, &Rect);

@@ -8,9 +8,50 @@
 enum { TEXT_BUFFER_SIZE = 80, KEY_PATH_SIZE = 88, ROOT_KEY_SIZE = 256, MENU_TEXT_SIZE = 128 };
 
 // Writes Time (the current local time when null) through Format into Dest.
-// Always terminated: an expansion longer than Size - 1 is cut there, and a
-// format the C runtime rejects gives an empty text.
+// Always terminated: an expansion longer than Size - 1 is cut there. The
+// conversions of 1989 (%a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X
+// %y %Y %Z, also with the runtime's # flag) come from the C runtime's
+// strftime, so its locale rules hold; the later ones (%C %D %e %F %g %G %h %n
+// %r %R %t %T %u %V %z, and the E and O modifiers) are our own. An unknown
+// conversion gives its characters unchanged; %n gives '\n', which each place
+// turns into its own line break.
 void FormatDateTime(char *Dest, size_t Size, const char *Format, const struct tm *Time);
+// The same for a given time with a given offset from UTC for %z (minutes
+// east; null: no zone is known and %z gives nothing).
+void ExpandFormat(char *Dest, size_t Size, const char *Format, const struct tm *Time,
+                  const long *UtcOffset);
+
+// ISO 8601 week (1 to 53) of a broken-down time, from its tm_year, tm_yday and
+// tm_wday; *WeekYear (when given) receives the week-based year.
+int IsoWeek(const struct tm *Time, long long *WeekYear);
+
+// A time zone as the system describes it: UTC = local time + Bias (+ the
+// standard or daylight bias), in minutes. A transition date with Year 0 is a
+// yearly rule: the Day-th (5 = last) Weekday (0 = Sunday) of Month at
+// Hour:Minute; otherwise the day Day of Month. Month 0: no daylight time.
+struct ZoneDate {
+  int Year, Month, Weekday, Day, Hour, Minute;
+};
+struct TimeZoneRule {
+  long Bias, StandardBias, DaylightBias;
+  ZoneDate Standard, Daylight;
+};
+// Minutes east of UTC at the local time Time: daylight time when tm_isdst is
+// positive, standard time when it is 0, and by the zone's rule when negative.
+long UtcOffsetAt(const TimeZoneRule *Zone, const struct tm *Time);
+
+// The system's clock and zone (clock.cpp): the local time now, complete with
+// weekday, day of the year and daylight flag; and the offset from UTC at a
+// local time (0 when no zone is known).
+void ReadLocalTime(struct tm *Time);
+int FindUtcOffset(const struct tm *Time, long *Minutes);
+
+// Line breaks of a formatted text (each '\n') for the place it goes to:
+// replaced by Break in place (a lone CR for the editor, a blank for the
+// command line), or written as CR LF into Dest (the clipboard; Dest holds
+// strlen(Text) + 1 bytes and one more for each line break).
+void ReplaceLineBreaks(char *Text, char Break);
+void CopyWithCrLf(char *Dest, const char *Text);
 
 // "Root\Almanac\SubKey" (SubKey null: "Root\Almanac") into Path (KEY_PATH_SIZE
 // bytes); 0 when it would not fit.

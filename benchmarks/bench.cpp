@@ -5,6 +5,7 @@
 #include "emulator/emulator.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -580,6 +581,126 @@ void MeasureAlmanac(const char *Name, const std::function<void()> &Answers,
   PrintRow(R);
 }
 
+// The indicator -------------------------------------------------------------------
+
+std::vector<DWORD> OwnThreads() {
+  std::vector<DWORD> Ids;
+  HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (Snap == INVALID_HANDLE_VALUE) return Ids;
+  THREADENTRY32 E;
+  E.dwSize = sizeof E;
+  for (BOOL More = Thread32First(Snap, &E); More; More = Thread32Next(Snap, &E))
+    if (E.th32OwnerProcessID == GetCurrentProcessId()) Ids.push_back(E.th32ThreadID);
+  CloseHandle(Snap);
+  return Ids;
+}
+
+// Starts the indicator from the main menu; the worker's thread, or null.
+HANDLE StartIndicatorThread() {
+  std::vector<DWORD> Before = OwnThreads();
+  QueueMenu(2);
+  Almanac->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  for (DWORD Id : OwnThreads())
+    if (std::find(Before.begin(), Before.end(), Id) == Before.end())
+      if (HANDLE T = OpenThread(THREAD_QUERY_INFORMATION | SYNCHRONIZE, FALSE, Id)) return T;
+  return nullptr;
+}
+
+double CpuSeconds(HANDLE Thread) {
+  FILETIME Created, Ended, Kernel, User;
+  if (!GetThreadTimes(Thread, &Created, &Ended, &Kernel, &User)) return -1;
+  ULARGE_INTEGER K = {{Kernel.dwLowDateTime, Kernel.dwHighDateTime}};
+  ULARGE_INTEGER U = {{User.dwLowDateTime, User.dwHighDateTime}};
+  return (double)(K.QuadPart + U.QuadPart) / 1e7;
+}
+
+std::string CellsAt(HANDLE Out, COORD At, DWORD Len) {
+  std::string T(Len, '\0');
+  DWORD N = 0;
+  ReadConsoleOutputCharacterA(Out, &T[0], Len, At, &N);
+  T.resize(N);
+  return T;
+}
+
+// The worker's processor time while it shows the text (read while it runs:
+// a thread that has ended may no longer report it). Under Wine the times
+// come in steps of 10 ms.
+double DisplayCpu(DWORD Pause, DWORD *Shown) {
+  SetDWord(RootKey + "\\Almanac\\Indicator", "Pause", Pause);
+  HANDLE Worker = StartIndicatorThread();
+  double Cpu = -1;
+  DWORD Start = GetTickCount();
+  if (Worker) {
+    while (WaitForSingleObject(Worker, 10) == WAIT_TIMEOUT) Cpu = std::max(Cpu, CpuSeconds(Worker));
+    Cpu = std::max(Cpu, CpuSeconds(Worker));
+    CloseHandle(Worker);
+  }
+  *Shown = GetTickCount() - Start;
+  return Cpu;
+}
+
+// The worker's processor time during a display of 1,000 ms, and how soon a
+// paint over the text is repaired.
+void MeasureIndicator() {
+  HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO Info;
+  if (!GetConsoleScreenBufferInfo(Out, &Info)) {
+    printf("%-34s no console: not measured\n", "Almanac indicator");
+    Misses.push_back("Almanac indicator: not measured");
+    return;
+  }
+  Almanac = H.Load(DIST_DIR "/Almanac/Almanac.dll", RootKey, {"OpenPlugin", "Configure"});
+  if (!Almanac) return;
+  std::string K = RootKey + "\\Almanac\\Indicator";
+  SetDWord(K, "Custom", 1);
+  SetString(K, "Format", "%H:%M:%S");
+  SetDWord(K, "Xcoord", 0);
+  SetDWord(K, "Ycoord", 0);
+  SetDWord(K, "Color", 0x1E);
+
+  DWORD Shown, LongShown;
+  double Cpu = DisplayCpu(1000, &Shown);
+  double LongCpu = DisplayCpu(5000, &LongShown);
+
+  // Paints over the text, each at a moment of its own, and the time until
+  // the text stands there again.
+  std::vector<double> Repairs;
+  COORD At = {(SHORT)(Info.dwSize.X - 8), 0};
+  SetDWord(K, "Pause", 3000);
+  HANDLE Worker = StartIndicatorThread();
+  if (Worker) {
+    double Begin = Seconds();
+    while (CellsAt(Out, At, 8).find(':') == std::string::npos && Seconds() - Begin < 1) Sleep(1);
+    std::string Text = CellsAt(Out, At, 8);
+    for (int I = 0; I < 100 && Seconds() - Begin < 2.7; I++) {
+      Sleep(7 + I % 11);
+      DWORD N;
+      FillConsoleOutputCharacterA(Out, '#', 8, At, &N);
+      double Painted = Seconds();
+      while (CellsAt(Out, At, 8) != Text && Seconds() - Painted < 0.2) Sleep(0);
+      if (Seconds() - Painted < 0.2) Repairs.push_back(Seconds() - Painted);
+    }
+    WaitForSingleObject(Worker, 5000);
+    CloseHandle(Worker);
+  }
+  std::sort(Repairs.begin(), Repairs.end());
+  auto At_ = [&](double Share) { return Repairs.empty() ? -1 : Repairs[(size_t)(Share * (Repairs.size() - 1))]; };
+
+  printf("%-34s %8s ms of processor time in a display of %lu ms (goal at most 50);\n"
+         "%-34s %8s ms per 1,000 ms over a display of %lu ms\n",
+         "Almanac indicator, worker", Ms(Cpu).c_str(), (unsigned long)Shown, "", 
+         Ms(LongCpu < 0 ? -1 : LongCpu * 1000 / LongShown).c_str(), (unsigned long)LongShown);
+  printf("%-34s %8s ms median, %s ms for 9 in 10, %s ms at most, of %zu paints (goal within 20)\n",
+         "  a paint over it repaired in", Ms(At_(0.5)).c_str(), Ms(At_(0.9)).c_str(),
+         Ms(At_(1)).c_str(), Repairs.size());
+  if (Cpu < 0) Misses.push_back("Almanac indicator: no processor time measured");
+  else if (Cpu > 0.050) Misses.push_back("Almanac indicator: " + Ms(Cpu) + " ms of processor time");
+  // The last tenth is left to the load of the machine (a paint while the
+  // system runs other work first).
+  if (Repairs.empty()) Misses.push_back("Almanac indicator: no repaint measured");
+  else if (At_(0.9) > 0.020) Misses.push_back("Almanac indicator: one repaint in ten took over " + Ms(At_(0.9)) + " ms");
+}
+
 void RunAlmanac() {
   for (int Slot = 1; Slot < 10; Slot++) {
     SetString(SlotKey(Slot), "Name", "Format " + std::to_string(Slot));
@@ -617,7 +738,17 @@ void RunAlmanac() {
 
 }  // namespace
 
-int main() {
+void Finish() {
+  for (auto &F : H.TakeFailures()) Misses.push_back("emulator: " + F);
+  H.Reset();
+  RegDeleteTreeA(HKEY_CURRENT_USER, RootKey.c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, RootKey.c_str());
+}
+
+// "bench indicator FILE": the indicator alone, which needs a console (./run
+// bench starts it on a pseudo-terminal), its report into FILE; "bench
+// almanac": Almanac's other rows alone.
+int main(int argc, char **argv) {
   LARGE_INTEGER F;
   QueryPerformanceFrequency(&F);
   TicksPerSecond = (double)F.QuadPart;
@@ -625,6 +756,21 @@ int main() {
   snprintf(Buf, sizeof Buf, "Software\\HostBench\\%lu", GetCurrentProcessId());
   RootKey = Buf;
   H.Editor.SetRecording(false);
+
+  if (argc == 3 && !strcmp(argv[1], "indicator")) {
+    // The runtime closes the console's handle and points the standard output
+    // handle at the file: the indicator gets the console back.
+    if (!freopen(argv[2], "w", stdout)) return 1;
+    SetStdHandle(STD_OUTPUT_HANDLE,
+                 CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr));
+    MeasureIndicator();
+    Finish();
+    printf("Goals: at most 50 ms of processor time, a paint repaired within 20 ms.\n");
+    if (Misses.empty()) printf("All goals met.\n");
+    for (auto &M : Misses) printf("MISSED %s\n", M.c_str());
+    return 0;
+  }
 
   printf("%s build under Wine; milliseconds, median of 7 to 21 runs.\n",
          sizeof(void *) == 8 ? "64-bit" : "32-bit");
@@ -637,12 +783,9 @@ int main() {
          "ratio = operation / baseline, both at 100,000.\n\n");
   printf("%-34s %8s %8s %8s %6s %8s %6s %6s %8s %6s\n", "operation", "1,000", "10,000",
          "100,000", "growth", "baseline", "growth", "ratio", "editor", "growth");
-  RunMarquee();
+  if (!(argc == 2 && !strcmp(argv[1], "almanac"))) RunMarquee();
   RunAlmanac();
-  for (auto &F : H.TakeFailures()) Misses.push_back("emulator: " + F);
-  H.Reset();
-  RegDeleteTreeA(HKEY_CURRENT_USER, RootKey.c_str());
-  RegDeleteKeyA(HKEY_CURRENT_USER, RootKey.c_str());
+  Finish();
 
   printf("\nGoals: growth at most 12, ratio at most 1.5, at most 1,000 ms at 100,000.\n");
   if (Misses.empty()) printf("All goals met.\n");

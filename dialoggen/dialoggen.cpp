@@ -3,6 +3,7 @@
 // missing one (a function taking nothing and returning 0) is safe to call.
 #include "dlgfile.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
@@ -60,23 +61,76 @@ static char *ReadWholeFile(const char *Path) {
   return Text;
 }
 
-// Dialog files lie beside the module that asks for them, else beside Dialog.gen.
+// The path of a dialog file: beside the module that asks for it, else beside
+// Dialog.gen (Place 0 and 1); 0 when that place has no such path.
+static int DialogFilePath(HMODULE Module, const char *File, int Place, char *Path, size_t Size) {
+  DWORD Len = GetModuleFileNameA(Place ? ThisModule : Module, Path, (DWORD)Size - 1);
+  if (!Len || Len >= Size - 1) return 0;
+  Path[Len] = 0;
+  char *Slash = strrchr(Path, '\\');
+  if (!Slash) return 0;
+  Slash[1] = 0;
+  if (strlen(Path) + strlen(File) >= Size) return 0;
+  strcat(Path, File);
+  return 1;
+}
+
 static char *ReadDialogFile(HMODULE Module, const char *File) {
-  HMODULE Places[2] = {Module, ThisModule};
-  for (HMODULE M : Places) {
+  for (int Place = 0; Place < 2; Place++) {
     char Path[MAX_PATH + 1];
-    DWORD Len = GetModuleFileNameA(M, Path, MAX_PATH);
-    if (!Len || Len >= MAX_PATH) continue;
-    Path[Len] = 0;
-    char *Slash = strrchr(Path, '\\');
-    if (!Slash) continue;
-    Slash[1] = 0;
-    if (strlen(Path) + strlen(File) >= sizeof Path) continue;
-    strcat(Path, File);
+    if (!DialogFilePath(Module, File, Place, Path, sizeof Path)) continue;
     char *Text = ReadWholeFile(Path);
     if (Text) return Text;
   }
   return NULL;
+}
+
+// Dialogs read from their files, kept while their file stays as it was (the
+// same size and write time), so that showing a dialog again neither reads
+// nor parses its file. Each holds its layout's items only.
+struct KeptLayout {
+  char Path[MAX_PATH + 1];
+  char Name[DLG_NAME_SIZE];
+  DWORD SizeLow, SizeHigh;
+  FILETIME Written;
+  DialogLayout *Layout;
+};
+enum { KEPT_LAYOUTS = 16 };
+static KeptLayout Kept[KEPT_LAYOUTS];
+static int NextKept;  // the entry replaced next when all are taken
+
+static const DialogLayout *FindKeptLayout(const char *Path, const char *Name,
+                                          const WIN32_FILE_ATTRIBUTE_DATA *A) {
+  for (KeptLayout &K : Kept)
+    if (K.Layout && !strcmp(K.Path, Path) && !strcmp(K.Name, Name) &&
+        K.SizeLow == A->nFileSizeLow && K.SizeHigh == A->nFileSizeHigh &&
+        !CompareFileTime(&K.Written, &A->ftLastWriteTime))
+      return K.Layout;
+  return NULL;
+}
+
+static void KeepLayout(const char *Path, const char *Name, const WIN32_FILE_ATTRIBUTE_DATA *A,
+                       const DialogLayout *Layout) {
+  if (strlen(Name) >= DLG_NAME_SIZE) return;
+  size_t Bytes = offsetof(DialogLayout, Items) + (size_t)Layout->Count * sizeof Layout->Items[0];
+  DialogLayout *Copy = (DialogLayout *)malloc(Bytes);
+  if (!Copy) return;
+  memcpy(Copy, Layout, Bytes);
+  // An older entry for this dialog goes first, else the oldest entry.
+  KeptLayout *Slot = NULL;
+  for (KeptLayout &K : Kept)
+    if (K.Layout && !strcmp(K.Path, Path) && !strcmp(K.Name, Name)) Slot = &K;
+  if (!Slot) {
+    Slot = &Kept[NextKept];
+    NextKept = (NextKept + 1) % KEPT_LAYOUTS;
+  }
+  free(Slot->Layout);
+  strcpy(Slot->Path, Path);
+  strcpy(Slot->Name, Name);
+  Slot->SizeLow = A->nFileSizeLow;
+  Slot->SizeHigh = A->nFileSizeHigh;
+  Slot->Written = A->ftLastWriteTime;
+  Slot->Layout = Copy;
 }
 
 static void FreeGen(GenDialog *D) {
@@ -127,7 +181,8 @@ static GenDialog *BuildDialog(const DialogLayout *S, intptr_t ModuleNumber) {
     const char *Text = Layout.Text;
     if (Layout.MsgNumber >= 0)
       Text = InfoReceived && Info.GetMsg ? Info.GetMsg(ModuleNumber, Layout.MsgNumber) : "";
-    if (Text) strncpy(Item.Data, Text, sizeof Item.Data - 1);
+    // The record is zeroed: copy the text alone, not the padding strncpy writes.
+    if (Text) memcpy(Item.Data, Text, strnlen(Text, sizeof Item.Data - 1));
     D->Ids[I] = Layout.Id;
     D->Values[I] = Layout.Value;
     D->Hidden[I] = (unsigned char)Layout.Hidden;
@@ -154,14 +209,28 @@ DGAPI int DG_Init(PluginStartupInfo StartupInfo) {
 DGAPI void *LoadDialogEx(HMODULE Module, intptr_t ModuleNumber, const char *File,
                          const char *Name) {
   if (!File || !Name) return NULL;
-  char *Text = ReadDialogFile(Module, File);
-  if (!Text) return NULL;
-  DialogLayout *Layout = (DialogLayout *)malloc(sizeof *Layout);
-  GenDialog *D = NULL;
-  if (Layout && ParseDialogFile(Text, Name, Layout, NULL, 0)) D = BuildDialog(Layout, ModuleNumber);
-  free(Layout);
-  free(Text);
-  return D;
+  for (int Place = 0; Place < 2; Place++) {
+    char Path[MAX_PATH + 1];
+    WIN32_FILE_ATTRIBUTE_DATA A;
+    if (!DialogFilePath(Module, File, Place, Path, sizeof Path) ||
+        !GetFileAttributesExA(Path, GetFileExInfoStandard, &A) ||
+        (A.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      continue;
+    if (const DialogLayout *Layout = FindKeptLayout(Path, Name, &A))
+      return BuildDialog(Layout, ModuleNumber);
+    char *Text = ReadWholeFile(Path);
+    if (!Text) continue;
+    DialogLayout *Layout = (DialogLayout *)malloc(sizeof *Layout);
+    GenDialog *D = NULL;
+    if (Layout && ParseDialogFile(Text, Name, Layout, NULL, 0)) {
+      D = BuildDialog(Layout, ModuleNumber);
+      KeepLayout(Path, Name, &A, Layout);
+    }
+    free(Layout);
+    free(Text);
+    return D;
+  }
+  return NULL;
 }
 
 DGAPI void FreeDialog(void *Handle) { FreeGen((GenDialog *)Handle); }
@@ -170,8 +239,9 @@ DGAPI int ShowDialog(void *Handle) {
   GenDialog *D = (GenDialog *)Handle;
   if (!D || !InfoReceived || !Info.Dialog) return -1;
   // The host is shown the visible items only; Map leads back to ours.
-  FarDialogItem *Shown = (FarDialogItem *)calloc(D->Count ? D->Count : 1, sizeof *Shown);
-  int *Map = (int *)calloc(D->Count ? D->Count : 1, sizeof(int));
+  // Every record handed over is copied whole: no need to clear them first.
+  FarDialogItem *Shown = (FarDialogItem *)malloc((D->Count ? D->Count : 1) * sizeof *Shown);
+  int *Map = (int *)malloc((D->Count ? D->Count : 1) * sizeof(int));
   if (!Shown || !Map) {
     free(Shown);
     free(Map);

@@ -73,36 +73,77 @@ TEST_F(AlmanacCalendar, MonthsLeapYearsAndGreyCells) {
 
 TEST_F(AlmanacCalendar, NavigationWrapsAtTheEndsOfTheRange) {
   LoadAndChoose();
-  GoTo(1970, 1);
-  Dialog(Cell(53));  // previous month from January 1970
-  Dialog(Cell(55));  // next month from December 2037
-  Dialog(Cell(50));  // previous year from 1970
-  Dialog(Cell(52));  // next year from 2037
+  GoTo(1601, 1);
+  Dialog(Cell(53));  // previous month from January 1601
+  Dialog(Cell(55));  // next month from December 9999
+  Dialog(Cell(50));  // previous year from 1601
+  Dialog(Cell(52));  // next year from 9999
   Dialog(Cell(51));
-  Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "1969"}});
+  Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "1600"}});
   Dialog(Cell(51));
-  Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "  2038"}});
+  Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "  10000"}});
   Dialog(Cell(51));
   Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "abc"}});
   Dialog(Cell(51));
-  Dialog(CalItem("Set Year", 50));  // previous year from 1970 in the question
+  Dialog(CalItem("Set Year", 50));  // previous year from 1601 in the question
   Dialog(CalItem("Set Year", 60));
   Dialog(-1);
   Open();
   auto C = Calendars();
   ASSERT_EQ(C.size(), 11u);
   const char *Expected[][2] = {
-      {" 1970 ", "  January"}, {" 2037 ", " December"}, {" 1970 ", "  January"},
-      {" 2037 ", "  January"}, {" 1970 ", "  January"}, {" 2037 ", "  January"},
-      {" 1970 ", "  January"}, {" 1970 ", "  January"}, {" 2037 ", "  January"}};
+      {" 1601 ", "  January"}, {" 9999 ", " December"}, {" 1601 ", "  January"},
+      {" 9999 ", "  January"}, {" 1601 ", "  January"}, {" 9999 ", "  January"},
+      {" 1601 ", "  January"}, {" 1601 ", "  January"}, {" 9999 ", "  January"}};
   for (int I = 0; I < 9; I++) {
     SCOPED_TRACE(I);
     EXPECT_STREQ(C[I + 2]->Items[Cell(51)].Data, Expected[I][0]);
     EXPECT_STREQ(C[I + 2]->Items[Cell(54)].Data, Expected[I][1]);
   }
-  for (auto &Row : {std::make_pair(2, " 1970 |  January|(29) (30) (31)  1  2  3  4/"),
-                    std::make_pair(3, " 2037 | December|(30)  1  2  3  4  5  6/")})
+  for (auto &Row : {std::make_pair(2, " 1601 |  January| 1  2  3  4  5  6  7/"),
+                    std::make_pair(3, " 9999 | December|(29) (30)  1  2  3  4  5/")})
     EXPECT_EQ(Grid(*C[Row.first]).substr(0, strlen(Row.second)), Row.second);
+}
+
+// Past 2037, where a 32-bit clock ends, and at both ends of the range: the
+// grid, the ISO week of each row (Monday first), and a day chosen in 2040.
+TEST_F(AlmanacCalendar, YearsPast2037AndWeekNumbers) {
+  ASSERT_TRUE(LoadAlmanac());
+  SetString(Key("Format11"), "Format", "%Y-%m-%d %a %j %G-W%V-%u %F");
+  SetDWord(Key("Format11"), "Mode", 0x10000);
+  Menu(3);
+  GoTo(2037, 12);
+  Dialog(Cell(55));  // January 2038
+  Dialog(Cell(52));  // January 2039
+  GoTo(9999, 12);
+  Dialog(Cell(55));  // January 1601
+  GoTo(2040, 2);     // begins on a Wednesday
+  Dialog(Cell(2 + 29));
+  Open();
+  auto C = Calendars();
+  ASSERT_EQ(C.size(), 10u);
+  auto Weeks = [&](const DialogCall &D) {
+    std::string Out;
+    for (int Row = 0; Row < 6; Row++) Out += std::string(D.Items[Cell(71 + Row)].Data) + "/";
+    return Out;
+  };
+  struct {
+    int Shown;
+    const char *Grid, *Weeks;
+  } Expected[] = {
+      {2, " 2037 | December|(30)  1  2  3  4  5  6/", "49/50/51/52/53/ 1/"},
+      {3, " 2038 |  January|(28) (29) (30) (31)  1  2  3/", "53/ 1/ 2/ 3/ 4/ 5/"},
+      {4, " 2039 |  January|(27) (28) (29) (30) (31)  1  2/", "52/ 1/ 2/ 3/ 4/ 5/"},
+      {6, " 9999 | December|(29) (30)  1  2  3  4  5/", "48/49/50/51/52/ 1/"},
+      {7, " 1601 |  January| 1  2  3  4  5  6  7/", " 1/ 2/ 3/ 4/ 5/ 6/"},
+      {9, " 2040 | February|(30) (31)  1  2  3  4  5/", " 5/ 6/ 7/ 8/ 9/10/"},
+  };
+  for (auto &E : Expected) {
+    SCOPED_TRACE(E.Grid);
+    EXPECT_EQ(Grid(*C[E.Shown]).substr(0, strlen(E.Grid)), E.Grid);
+    EXPECT_EQ(Weeks(*C[E.Shown]), E.Weeks);
+  }
+  EXPECT_EQ(H.CommandLine, "2040-02-29 Wed 060 2040-W09-3 2040-02-29");
 }
 
 TEST_F(AlmanacCalendar, SetMonthAndTodayAndTheHighlightedDay) {
@@ -199,4 +240,66 @@ TEST_F(AlmanacCalendar, MissingSlot11PutsAnEmptyTextOnTheClipboardRoute) {
   Open(OPEN_EDITOR);
   EXPECT_EQ(H.Editor.GetText(), "");
   EXPECT_TRUE(KeyExists(Key("Format11")));
+}
+
+// Dialog.gen reads and parses a dialog file again only when its size or
+// write time changed: a file that nobody may open still shows as before.
+TEST_F(AlmanacCalendar, DialogFileReadAgainOnlyWhenItChanged) {
+  char Temp[MAX_PATH];
+  GetTempPathA(sizeof Temp, Temp);
+  std::string Dir = std::string(Temp) + "almanac-kept-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(Dir.c_str(), nullptr);
+  for (const char *F : {"Almanac.dll", "Dialog.gen", "AlmanacEng.lng", "Almanac.dlg", "Calendar.dlg"})
+    ASSERT_TRUE(CopyFileA(DistPath(std::string("Almanac/") + F).c_str(), (Dir + "\\" + F).c_str(), FALSE));
+  std::string File = Dir + "\\Calendar.dlg";
+  std::string Original;
+  if (FILE *F = fopen(File.c_str(), "rb")) {
+    char Buf[4096];
+    size_t N;
+    while ((N = fread(Buf, 1, sizeof Buf, F)) > 0) Original.append(Buf, N);
+    fclose(F);
+  }
+  auto Rewrite = [&](const char *Button, int Seconds) {
+    std::string Text = Original;
+    size_t At = Text.find("text \"<<\"");
+    ASSERT_NE(At, std::string::npos);
+    Text.replace(At + 6, 2, Button);
+    FILE *F = fopen(File.c_str(), "wb");
+    ASSERT_TRUE(F);
+    fwrite(Text.data(), 1, Text.size(), F);
+    fclose(F);
+    // A write time of its own, whatever the file system's resolution.
+    HANDLE H = CreateFileA(File.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME T;
+    GetSystemTimeAsFileTime(&T);
+    ULARGE_INTEGER U = {{T.dwLowDateTime, T.dwHighDateTime}};
+    U.QuadPart += (ULONGLONG)Seconds * 10000000;
+    T.dwLowDateTime = U.LowPart, T.dwHighDateTime = U.HighPart;
+    SetFileTime(H, nullptr, nullptr, &T);
+    CloseHandle(H);
+  };
+  ASSERT_TRUE(LoadAlmanac(Dir + "\\Almanac.dll"));
+  auto Shown = [&] {
+    H.Calls.clear();
+    Menu(3);
+    Dialog(-1);
+    Open();
+    auto C = Calendars();
+    return C.size() == 1 ? std::string(C[0]->Items[Cell(50)].Data) : "<" + std::to_string(C.size()) + " calendars>";
+  };
+  EXPECT_EQ(Shown(), "<<");
+  {
+    HANDLE Locked = CreateFileA(File.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Locked, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Shown(), "<<") << "unchanged: not read again";
+    CloseHandle(Locked);
+  }
+  Rewrite("[[", 10);  // the same size, a new write time
+  EXPECT_EQ(Shown(), "[[");
+  Rewrite("<<<", 10);  // a new size, the same write time
+  EXPECT_EQ(Shown(), "<<<");
+  H.Reset();
+  for (const char *F : {"Almanac.dll", "Dialog.gen", "AlmanacEng.lng", "Almanac.dlg", "Calendar.dlg"})
+    DeleteFileA((Dir + "\\" + F).c_str());
+  RemoveDirectoryA(Dir.c_str());
 }

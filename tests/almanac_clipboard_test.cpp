@@ -49,7 +49,9 @@ TEST_F(AlmanacClipboard, PutAlmanacWithAndWithoutATime) {
       // Longer than 79 characters: cut there, never past the buffer.
       {"%A %A %A %A %A %A %A %A %A %A", true, std::string("Wednesday Wednesday Wednesday Wednesday "
                                                           "Wednesday Wednesday Wednesday Wednesday")},
-      {"%Q", true, ""},  // the runtime rejects it
+      {"%Q", true, "%Q"},  // not a conversion: plain text
+      {"%F%n%T", true, "2026-12-09\r\n07:05:03"},  // a line break as every program reads it
+      {"%G-W%V-%u %e %C %D %R %r", true, "2026-W50-3  9 20 12/09/26 07:05 07:05:03 AM"},
       {"\x84\x94", true, "\xE4\xF6"},  // OEM letters reach the clipboard as ANSI
   };
   for (auto &C : Cases) {
@@ -59,9 +61,23 @@ TEST_F(AlmanacClipboard, PutAlmanacWithAndWithoutATime) {
     if (C.Format[0] == '%' && C.Format[1] == 'Y' && !C.Given && Got != C.Expected)
       Got = ClipboardText();  // midnight passed
     EXPECT_EQ(Got, C.Expected);
-    EXPECT_LE(Got.size(), 79u);
+    EXPECT_LE(Got.size(), 79u + (C.Format[2] == 'n'));
   }
   EXPECT_TRUE(H.Calls.empty());
+
+  // %z: the system's offset from UTC, standard or daylight as the time says.
+  TIME_ZONE_INFORMATION Z;
+  ASSERT_NE(GetTimeZoneInformation(&Z), TIME_ZONE_ID_INVALID);
+  for (int Daylight : {0, 1}) {
+    long Minutes = -(Z.Bias + (Daylight && Z.DaylightDate.wMonth ? Z.DaylightBias : Z.StandardBias));
+    char Expected[8];
+    snprintf(Expected, sizeof Expected, "%c%02ld%02ld", Minutes < 0 ? '-' : '+', labs(Minutes) / 60,
+             labs(Minutes) % 60);
+    struct tm In2040 = Ninth;
+    In2040.tm_year = 140, In2040.tm_isdst = Daylight;
+    Put()("%Y %z", &In2040);
+    EXPECT_EQ(ClipboardText(), std::string("2040 ") + Expected);
+  }
 }
 
 TEST_F(AlmanacClipboard, ViewerQuickInsertAndFormatsMenuUseTheClipboard) {

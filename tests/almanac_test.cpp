@@ -104,6 +104,18 @@ TEST_P(AlmanacMenusHosts, QuickInsertByOriginWithCustomOnAndOff) {
   Menu(0);
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   EXPECT_EQ(H.CommandLine, Formatted("[%Y]"));
+
+  // A line break goes into the editor as one and into the command line as a
+  // blank.
+  SetString(Key("Auto"), "Format", "%Y%n%%%t.");
+  Menu(0);
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  EXPECT_EQ(H.Editor.GetText(), "a" + Formatted(P->Msg(7).c_str()) + Formatted("%Y") + "\n%\t.b\n");
+  EXPECT_EQ(H.Editor.LineCount(), 3);
+  H.CommandLine.clear();
+  Menu(0);
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  EXPECT_EQ(H.CommandLine, Formatted("%Y") + " %\t.");
 }
 
 TEST_F(AlmanacMenus, WithoutDialogGenNothingIsShown) {

@@ -101,6 +101,175 @@ TEST(AlmanacText, FormatDateTimeAlwaysDefined) {
   EXPECT_EQ(strlen(Now), 4u);
 }
 
+static struct tm MakeTime(int Y, int M, int D, int Hour = 0, int Min = 0, int Sec = 0) {
+  struct tm T;
+  memset(&T, 0, sizeof T);
+  T.tm_hour = Hour, T.tm_min = Min, T.tm_sec = Sec;
+  SetDate(&T, Y, M, D);
+  return T;
+}
+
+static std::string Expanded(const char *Format, const struct tm &T, const long *Offset,
+                            size_t Size = 512) {
+  std::unique_ptr<char[]> Buf(new char[Size]);
+  ExpandFormat(Buf.get(), Size, Format, &T, Offset);
+  return Buf.get();
+}
+
+// The conversions added after 1989, as C99 defines them, at the edges of the
+// week-based year, on 29 February and at the ends of the calendar's range.
+TEST(AlmanacFormat, LaterConversionsAsDefined) {
+  const long NoZone = 1 << 30;
+  struct Case {
+    int Y, M, D, Hour, Min, Sec;
+    long Offset;
+    const char *Expected;
+  } Cases[] = {
+      {2004, 12, 31, 23, 59, 58, -300, "20|12/31/04|31|2004-12-31|04|2004|Dec|11:59:58 PM|23:59|23:59:58|5|53|-0500"},
+      {2005, 1, 1, 0, 0, 0, 330, "20|01/01/05| 1|2005-01-01|04|2004|Jan|12:00:00 AM|00:00|00:00:00|6|53|+0530"},
+      {2005, 1, 3, 12, 30, 0, 0, "20|01/03/05| 3|2005-01-03|05|2005|Jan|12:30:00 PM|12:30|12:30:00|1|01|+0000"},
+      {2008, 12, 29, 1, 2, 3, -570, "20|12/29/08|29|2008-12-29|09|2009|Dec|01:02:03 AM|01:02|01:02:03|1|01|-0930"},
+      {2024, 2, 29, 13, 5, 9, 765, "20|02/29/24|29|2024-02-29|24|2024|Feb|01:05:09 PM|13:05|13:05:09|4|09|+1245"},
+      {1601, 1, 1, 0, 0, 1, -60, "16|01/01/01| 1|1601-01-01|01|1601|Jan|12:00:01 AM|00:00|00:00:01|1|01|-0100"},
+      {1970, 1, 1, 0, 0, 0, 0, "19|01/01/70| 1|1970-01-01|70|1970|Jan|12:00:00 AM|00:00|00:00:00|4|01|+0000"},
+      {2038, 1, 19, 3, 14, 8, 60, "20|01/19/38|19|2038-01-19|38|2038|Jan|03:14:08 AM|03:14|03:14:08|2|03|+0100"},
+      {9999, 12, 31, 23, 59, 59, 840, "99|12/31/99|31|9999-12-31|99|9999|Dec|11:59:59 PM|23:59|23:59:59|5|52|+1400"},
+      {2020, 12, 31, 12, 0, 0, -720, "20|12/31/20|31|2020-12-31|20|2020|Dec|12:00:00 PM|12:00|12:00:00|4|53|-1200"},
+      {2021, 1, 3, 9, 9, 9, NoZone, "20|01/03/21| 3|2021-01-03|20|2020|Jan|09:09:09 AM|09:09|09:09:09|7|53|"},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Y << "-" << C.M << "-" << C.D);
+    struct tm T = MakeTime(C.Y, C.M, C.D, C.Hour, C.Min, C.Sec);
+    const long *Offset = C.Offset == NoZone ? nullptr : &C.Offset;
+    EXPECT_EQ(Expanded("%C|%D|%e|%F|%g|%G|%h|%r|%R|%T|%u|%V|%z", T, Offset), C.Expected);
+    EXPECT_EQ(Expanded("%EC|%D|%Oe|%F|%g|%G|%h|%r|%R|%T|%Ou|%OV|%z", T, Offset), C.Expected)
+        << "E and O change nothing";
+    long long WeekYear;
+    int Week = IsoWeek(&T, &WeekYear);
+    EXPECT_EQ(Expanded("%G|%V", T, nullptr), std::to_string(WeekYear) + "|" +
+                                                  (Week < 10 ? "0" : "") + std::to_string(Week));
+  }
+}
+
+// The conversions of 1989 are the C runtime's, one by one, so that every
+// locale rule stays; everything else is plain text.
+TEST(AlmanacFormat, ClassicConversionsComeFromTheRuntime) {
+  const long Zero = 0;
+  for (struct tm T : {MakeTime(2026, 12, 9, 7, 8, 9), MakeTime(1900, 1, 1),
+                      MakeTime(9999, 12, 31, 23, 59, 59), MakeTime(2038, 1, 19, 3, 14, 8)}) {
+    SCOPED_TRACE(T.tm_year + 1900);
+    for (const char *Format : {"%a", "%A", "%b", "%B", "%c", "%d", "%H", "%I", "%j", "%m", "%M", "%p",
+                               "%S", "%U", "%w", "%W", "%x", "%X", "%y", "%Y", "%Z", "%%",
+                               "%A, %d %B %Y", "%d.%m.%Y %H:%M", "text only",
+#ifdef _WIN32
+                               "%#d.%#m. %#c %#x",  // the runtime's own flag
+#endif
+                               "%Ec %Ex %EX %Ey %EY %Od %OH %OI %Om %OM %OS %OU %Ow %OW %Oy"}) {
+      char Runtime[256];
+      std::string Modifiers;  // the runtime knows no E or O: compare without them
+      for (const char *C = Format; *C; C++)
+        if (!(C > Format && C[-1] == '%' && (*C == 'E' || *C == 'O'))) Modifiers += *C;
+      if (!strftime(Runtime, sizeof Runtime, Modifiers.c_str(), &T)) Runtime[0] = 0;
+      EXPECT_EQ(Expanded(Format, T, &Zero), Runtime) << Format;
+    }
+  }
+  // Before 1900, where the runtime writes no %y (nor %c and %x with it):
+  // C99's text in the C locale.
+  struct tm Early = MakeTime(1601, 1, 1, 0, 0, 1);
+  EXPECT_EQ(Expanded("%y|%c|%x|%D|%Y|%a %b", Early, nullptr),
+            "01|Mon Jan  1 00:00:01 1601|01/01/01|01/01/01|1601|Mon Jan");
+}
+
+TEST(AlmanacFormat, UnknownConversionsLineBreaksAndTheEightyByteBuffer) {
+  struct tm T = MakeTime(2026, 12, 9, 7, 8, 9);
+  struct {
+    const char *Format, *Expected;
+  } Cases[] = {
+      {"%q", "%q"},          {"100%", "100%"},       {"%Ea|%Oq|%OY", "%Ea|%Oq|%OY"},
+      {"%E", "%E"},          {"%5d", "%5d"},          {"%%F", "%F"},
+      {"%F%n%T", "2026-12-09\n07:08:09"},              {"a%tb", "a\tb"},
+      {"%e.%m", " 9.12"},
+  };
+  for (auto &C : Cases) EXPECT_EQ(Expanded(C.Format, T, nullptr), C.Expected) << C.Format;
+  // As before, a longer result is cut to 79 characters, within the buffer
+  // (exact sizes: ASan sees any overrun).
+  std::string Eight;
+  for (int I = 0; I < 8; I++) Eight += "2026-12-09";
+  EXPECT_EQ(Expanded("%F%F%F%F%F%F%F%F", T, nullptr, 80), Eight.substr(0, 79));
+  EXPECT_EQ(Expanded("%F", T, nullptr, 5), "2026");
+  EXPECT_EQ(Expanded("%z", T, nullptr, 1), "");
+
+  // Each place gets the line break it understands.
+  char Text[] = "a\nb\n";
+  char Clip[sizeof Text + 2];
+  CopyWithCrLf(Clip, Text);
+  EXPECT_STREQ(Clip, "a\r\nb\r\n");
+  ReplaceLineBreaks(Text, '\r');
+  EXPECT_STREQ(Text, "a\rb\r");
+  char Line[MENU_TEXT_SIZE];
+  BuildFormatMenuText(Line, 1, 3, "Two", "a\nb\tc");
+  EXPECT_STREQ(Line, "&1  \xB3 Two \xB3 a b c") << "a menu line stays one line";
+}
+
+// Daylight time of a given date follows the zone's rule, north and south of
+// the equator; the current time's flag decides when it is known.
+TEST(AlmanacFormat, UtcOffsetFromTheZonesRule) {
+  // UTC-5, daylight from the second Sunday of March 02:00 to the first
+  // Sunday of November 02:00; UTC+10, daylight from the first Sunday of
+  // October to the first Sunday of April; UTC+1, the last Sundays of March
+  // and October; and a zone without daylight time.
+  TimeZoneRule West = {300, 0, -60, {0, 11, 0, 1, 2, 0}, {0, 3, 0, 2, 2, 0}};
+  TimeZoneRule South = {-600, 0, -60, {0, 4, 0, 1, 3, 0}, {0, 10, 0, 1, 2, 0}};
+  TimeZoneRule Europe = {-60, 0, -60, {0, 10, 0, 5, 3, 0}, {0, 3, 0, 5, 2, 0}};
+  TimeZoneRule Plain = {-330, 0, 0, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+  struct Case {
+    const TimeZoneRule *Zone;
+    int Y, M, D, Hour, Min, IsDst;
+    long Offset;
+  } Cases[] = {
+      {&West, 2040, 7, 4, 12, 0, -1, -240},   {&West, 2040, 1, 15, 12, 0, -1, -300},
+      {&West, 2040, 3, 11, 1, 59, -1, -300},  {&West, 2040, 3, 11, 2, 0, -1, -240},
+      {&West, 2040, 1, 15, 12, 0, 1, -240},   {&West, 2040, 7, 4, 12, 0, 0, -300},
+      {&South, 2040, 1, 15, 12, 0, -1, 660},  {&South, 2040, 7, 4, 12, 0, -1, 600},
+      {&South, 2040, 10, 7, 2, 0, -1, 660},   {&Europe, 2040, 3, 25, 1, 0, -1, 60},
+      {&Europe, 2040, 3, 25, 2, 0, -1, 120},  {&Europe, 2040, 10, 28, 3, 0, -1, 60},
+      {&Europe, 1601, 6, 1, 0, 0, -1, 120},   {&Europe, 9999, 12, 31, 0, 0, -1, 60},
+      {&Plain, 2040, 7, 4, 12, 0, -1, 330},   {&Plain, 2040, 7, 4, 12, 0, 1, 330},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Y << "-" << C.M << "-" << C.D << " " << C.Hour << ":"
+                                    << C.Min << " dst " << C.IsDst);
+    struct tm T = MakeTime(C.Y, C.M, C.D, C.Hour, C.Min);
+    T.tm_isdst = C.IsDst;
+    EXPECT_EQ(UtcOffsetAt(C.Zone, &T), C.Offset);
+  }
+}
+
+#ifndef _WIN32
+// Natively the C library's strftime is C99's: every conversion but the
+// locale's layouts and the zone's name must agree with it, day by day around
+// every new year of the calendar's range.
+TEST(AlmanacFormat, AgreesWithTheCLibrary) {
+  const char *Format =
+      "%a %A %b %B %C %d %D %e %F %g %G %h %H %I %j %m %M %n %p %r %R %S %t %T %u %U %V %w %W "
+      "%y %Y %z %% %EC %Ey %EY %Od %Oe %OH %OI %Om %OM %OS %Ou %OU %OV %Ow %OW %Oy %Q";
+  long Offsets[] = {-720, -570, -300, 0, 60, 330, 765, 840};
+  auto Check = [&](int Y, int M, int D) {
+    struct tm T = MakeTime(Y, M, D, (D * 7) % 24, (D * 13) % 60, (D * 17) % 60);
+    long Offset = Offsets[(Y + M + D) % 8];
+    T.tm_gmtoff = Offset * 60;
+    char Library[512];
+    size_t N = strftime(Library, sizeof Library, Format, &T);
+    ASSERT_GT(N, 0u);
+    ASSERT_EQ(Expanded(Format, T, &Offset), Library) << Y << "-" << M << "-" << D;
+  };
+  for (int Y = 1601; Y <= 9999; Y++)
+    for (int D = -3; D <= 4; D++) Check(Y, 1, D);  // 28 December to 4 January
+  for (int Y : {1601, 1970, 2024, 2037, 2038, 9999})
+    for (int D = 1; D <= 366; D++) Check(Y, 1, D);
+}
+#endif
+
 TEST(AlmanacText, KeyPathsFitTheirBuffer) {
   struct Case {
     size_t RootLen;
@@ -265,8 +434,10 @@ TEST(DialogFile, AlmanacFilesDefineEveryItem) {
     char Error[80];
     ASSERT_TRUE(ParseDialogFile(Text.c_str(), C.Dialog, S.get(), Error, sizeof Error)) << Error;
     std::vector<int> Ids = C.Ids;
-    if (!strcmp(C.Dialog, "Calendar"))
+    if (!strcmp(C.Dialog, "Calendar")) {
       for (int I = 1; I <= 42; I++) Ids.push_back(I);
+      for (int I = 71; I <= 76; I++) Ids.push_back(I);  // the rows' week numbers
+    }
     for (int Id : Ids) {
       int Count = 0;
       for (int I = 0; I < S->Count; I++) Count += S->Items[I].Id == Id;

@@ -1,12 +1,15 @@
 // The calendar's date arithmetic for any year, month and day number: the
 // result is a real date, the next day number is the next date, weekdays run
-// on, and within the C runtime's range it agrees with timegm.
+// on, and within the C runtime's range it agrees with timegm; any format
+// over any time stays within its buffer.
 #include "almanac/text.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+
+#include <string>
 
 static bool IsLeap(long long Y) { return (Y % 4 == 0 && Y % 100 != 0) || Y % 400 == 0; }
 
@@ -60,6 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
         Model.tm_mday != Time.tm_mday || Model.tm_wday != Time.tm_wday ||
         Model.tm_yday != Time.tm_yday)
       abort();
+  }
+
+  // The bytes after the date as a format, over this date and over a time
+  // whose every field is out of range (PutAlmanac takes a caller's time as
+  // it comes): the text stays within its 80 bytes, terminated.
+  if (Size > 13) {
+    std::string Format((const char *)Data + 13, Size - 13);
+    struct tm Odd;
+    memset(&Odd, 0, sizeof Odd);
+    Odd.tm_year = In[0], Odd.tm_mon = In[1], Odd.tm_mday = In[2], Odd.tm_hour = In[1] ^ In[2];
+    Odd.tm_min = In[0] >> 3, Odd.tm_sec = ~In[2], Odd.tm_wday = In[1] ^ 0x5555, Odd.tm_yday = In[0] ^ In[1];
+    long Offset = In[2] % 100000;
+    for (const struct tm *T : {&Time, &Odd}) {
+      char Text[80];
+      memset(Text, 'x', sizeof Text);
+      ExpandFormat(Text, sizeof Text, Format.c_str(), T, &Offset);
+      if (!memchr(Text, 0, sizeof Text)) abort();
+    }
   }
   return 0;
 }
