@@ -128,10 +128,13 @@ static DWORD WINAPI IndicatorThread(LPVOID Module) {
 }
 
 void StartIndicator() {
-  HMODULE Self = NULL;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)(void *)IndicatorThread,
-                          &Self))
-    return;
+  // Loading the library by its own path adds the reference; unlike
+  // GetModuleHandleEx this works on Windows 2000 as well.
+  char Path[MAX_PATH];
+  DWORD Length = GetModuleFileNameA(ModuleHandle, Path, sizeof Path);
+  if (Length == 0 || Length >= sizeof Path) return;
+  HMODULE Self = LoadLibraryA(Path);
+  if (!Self) return;
   HANDLE Thread = CreateThread(NULL, 1024, IndicatorThread, Self, 0, NULL);
   if (Thread) CloseHandle(Thread);
   else FreeLibrary(Self);
