@@ -47,12 +47,17 @@ inline int CountStartingThreads() {
     DWORD Code = 0;
     if (GetExitCodeThread(T, &Code) && Code == STILL_ACTIVE) {
 #if defined(__i386__)
+      // Read with ReadProcessMemory: the block may be gone or not yet there.
       BasicInformation Info;
-      if (Query(T, 0 /* ThreadBasicInformation */, &Info, sizeof Info, nullptr) == 0 && Info.Teb) {
-        const char *Record = (const char *)Info.Teb->ExceptionList;
-        if (!(Record >= (const char *)Info.Teb->StackLimit && Record < (const char *)Info.Teb->StackBase))
-          N++;
-      }
+      NT_TIB Tib;
+      SIZE_T Got = 0;
+      if (Query(T, 0 /* ThreadBasicInformation */, &Info, sizeof Info, nullptr) != 0 || !Info.Teb ||
+          !ReadProcessMemory(GetCurrentProcess(), Info.Teb, &Tib, sizeof Tib, &Got) ||
+          Got != sizeof Tib)
+        N++;
+      else if (!((char *)Tib.ExceptionList >= (char *)Tib.StackLimit &&
+                 (char *)Tib.ExceptionList < (char *)Tib.StackBase))
+        N++;
 #else
       void *Start = nullptr;
       if (Query(T, 9 /* ThreadQuerySetWin32StartAddress */, &Start, sizeof Start, nullptr) == 0 &&
