@@ -283,7 +283,10 @@ TEST_F(AlmanacIndicator, StartedAndStoppedRepeatedly) {
   Settings("ST", 20000, 0x5E, 1, 4, 1, 1);
   COORD At = {(SHORT)(Width - 2 - 1), 4};
   Paint(At, "ab", 0x07);
-  // The count at rest, after some rounds.
+  // The count at rest, after some rounds. GoogleTest starts a thread of its
+  // own at a thread's first SCOPED_TRACE (it watches for the thread's end):
+  // started here, the rounds' traces add none.
+  { SCOPED_TRACE("first trace"); }
   for (int I = 0; I < 10; I++) {
     Choose();
     ASSERT_GE(WaitFor(At, "ST", 0x5E), 0);
@@ -321,11 +324,9 @@ TEST_F(AlmanacIndicator, StartedAndStoppedRepeatedly) {
   RecordProperty("MostThreads", MostThreads);
   RecordProperty("BaseThreads", Base);
   RecordProperty("RestThreads", Rest);
-  // Under Wine one thread more than at rest stays from some round on (not yet
-  // known whose); it does not grow with the rounds, and one worker per round
-  // at most runs beside it.
-  EXPECT_LE(MostThreads, Base + 2) << "two workers at once";
-  EXPECT_LE(Rest, Base + 1) << "workers are left alive";
+  // One worker at most runs at a time, and none is left.
+  EXPECT_LE(MostThreads, Base + 1) << "two workers at once";
+  EXPECT_LE(Rest, Base) << "workers are left alive";
   char Title[80] = "";
   GetConsoleTitleA(Title, sizeof Title);
   EXPECT_STREQ(Title, "before");
