@@ -229,11 +229,12 @@ TEST_F(AlmanacIndicator, EmptyTextShowsNothingAndEndsCleanly) {
   Choose();
   EXPECT_TRUE(WaitForIndicatorEnd(10000, Watch)) << "did not end by itself";
   EXPECT_EQ(Seen, "keep");
-  // Ended: the next choice starts a new indicator.
-  Settings("next", 300, 0x1E, 0, 0);
+  // Ended: the next choice starts a new indicator. (Shown long enough to be
+  // seen however slowly its first drawing comes.)
+  Settings("next", 2000, 0x1E, 0, 0);
   Choose();
   EXPECT_GE(WaitFor(At, "next", 0x1E), 0);
-  EXPECT_GE(WaitFor(At, "keep", 0x07), 0);
+  EXPECT_GE(WaitFor(At, "keep", 0x07, 12000), 0);
 }
 
 TEST_F(AlmanacIndicator, CtrlOffEndsItWhenTheHeldKeysChange) {
@@ -330,9 +331,10 @@ TEST_F(AlmanacIndicator, StartedAndStoppedRepeatedly) {
   char Title[80] = "";
   GetConsoleTitleA(Title, sizeof Title);
   EXPECT_STREQ(Title, "before");
-  // Left at rest: the next choice shows it again, by itself it ends.
-  Settings("ST", 200, 0x5E, 1, 4, 1, 1);
+  // Left at rest: the next choice shows it again, by itself it ends. (Shown
+  // long enough to be seen however slowly its first drawing comes.)
+  Settings("ST", 2000, 0x5E, 1, 4, 1, 1);
   Choose();
   EXPECT_GE(WaitFor(At, "ST", 0x5E), 0);
-  EXPECT_GE(WaitFor(At, "ab", 0x07), 0);
+  EXPECT_GE(WaitFor(At, "ab", 0x07, 12000), 0);
 }

@@ -4,6 +4,7 @@
 #ifndef TESTS_THREAD_TIME_H
 #define TESTS_THREAD_TIME_H
 
+#ifdef _WIN32
 #include <windows.h>
 
 inline double ThreadSeconds() {
@@ -13,5 +14,14 @@ inline double ThreadSeconds() {
   ULONGLONG U = ((ULONGLONG)User.dwHighDateTime << 32) | User.dwLowDateTime;
   return (double)(K + U) / 1e7;
 }
+#else
+#include <time.h>
+
+inline double ThreadSeconds() {
+  timespec T;
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T) != 0) return 0;
+  return (double)T.tv_sec + (double)T.tv_nsec / 1e9;
+}
+#endif
 
 #endif
