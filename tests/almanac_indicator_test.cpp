@@ -199,8 +199,11 @@ TEST_F(AlmanacIndicator, DisplayTimeFromMessage9AndColourUnderTheText) {
   Settings("T9", 0, 0, 0, 2);
   COORD At = {(SHORT)(Width - 2), 2};
   Paint(At, "xy", 0x5A);
-  int Ms = atoi(P->Msg(9).c_str());
-  ASSERT_GT(Ms, 0);
+  ASSERT_GT(atoi(P->Msg(9).c_str()), 0) << "the language file's time";
+  // A time of its own, long enough to be seen however slowly the first
+  // drawing comes, and unlike the 1000 ms taken when the message has none.
+  const int Ms = 2500;
+  P->Messages[9] = std::to_string(Ms);
   DWORD Chosen = GetTickCount();
   Choose();
   ASSERT_GE(WaitFor(At, "T9", 0x5A), 0) << "the colour found under the text";
