@@ -217,19 +217,27 @@ TEST_F(AlmanacCalendar, DeliveredDateKeepsTheTimeOfOpening) {
   LoadAndChoose();
   SetString(Key("Format11"), "Format", "%H:%M:%S");
   SetDWord(Key("Format11"), "Mode", 0x10000);
-  time_t Before = time(nullptr);
+  // The calendar opens between these two moments; the choice comes over
+  // two seconds later.
+  time_t Before = time(nullptr), Shown = 0;
   emu::DialogAnswer Slow;
   Slow.Close = Cell(54);
-  Slow.During = [](FarDialogItem *, int) { Sleep(2100); };
+  Slow.During = [&Shown](FarDialogItem *, int) {
+    Shown = time(nullptr);
+    Sleep(2100);
+  };
   H.AnswerDialog(Slow);
   Dialog(CalItem("Set Month", 60));
   Dialog(Cell(10));
   Open(OPEN_PLUGINSMENU);
   int Hh, Mm, Ss;
   ASSERT_EQ(sscanf(H.CommandLine.c_str(), "%d:%d:%d", &Hh, &Mm, &Ss), 3) << H.CommandLine;
-  struct tm B = *localtime(&Before);
+  ASSERT_NE(Shown, 0);
+  struct tm B = *localtime(&Before), S = *localtime(&Shown);
   int Delivered = Hh * 3600 + Mm * 60 + Ss, Opened = B.tm_hour * 3600 + B.tm_min * 60 + B.tm_sec;
-  EXPECT_LE((Delivered - Opened + 86400) % 86400, 1) << "not the time of the choice";
+  int Showing = S.tm_hour * 3600 + S.tm_min * 60 + S.tm_sec;
+  EXPECT_LE((Delivered - Opened + 86400) % 86400, (Showing - Opened + 86400) % 86400)
+      << "not the time of opening";
 }
 
 TEST_F(AlmanacCalendar, MissingSlot11PutsAnEmptyTextOnTheClipboardRoute) {

@@ -6,8 +6,39 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace emu;
+
+// Live threads of this process other than the calling one that run code in
+// [Image, Image + Size), or have not started yet (Wine knows a thread's start
+// address only once it runs).
+static int ThreadsRunningIn(const BYTE *Image, size_t Size) {
+  typedef LONG(WINAPI * QueryThread)(HANDLE, int, PVOID, ULONG, PULONG);
+  static QueryThread Query =
+      (QueryThread)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread");
+  const int ThreadQuerySetWin32StartAddress = 9;
+  HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (Snap == INVALID_HANDLE_VALUE || !Query) return -1;
+  THREADENTRY32 E;
+  E.dwSize = sizeof E;
+  int N = 0;
+  for (BOOL More = Thread32First(Snap, &E); More; More = Thread32Next(Snap, &E)) {
+    if (E.th32OwnerProcessID != GetCurrentProcessId() || E.th32ThreadID == GetCurrentThreadId())
+      continue;
+    HANDLE T = OpenThread(THREAD_QUERY_INFORMATION, FALSE, E.th32ThreadID);
+    if (!T) continue;
+    DWORD Code = 0;
+    const BYTE *Start = nullptr;
+    if (GetExitCodeThread(T, &Code) && Code == STILL_ACTIVE &&
+        Query(T, ThreadQuerySetWin32StartAddress, &Start, sizeof Start, nullptr) == 0 &&
+        (!Start || (Start >= Image && Start < Image + Size)))
+      N++;
+    CloseHandle(T);
+  }
+  CloseHandle(Snap);
+  return N;
+}
 
 class AlmanacIndicator : public AlmanacTest {
 protected:
@@ -21,6 +52,12 @@ protected:
       GTEST_SKIP() << "no console: the indicator's tests need a terminal (run under script -qec)";
     Width = Info.dwSize.X;
     SetConsoleTitleA("before");
+  }
+  // The next test must not meet an indicator of this one: a choice while one
+  // runs counts as a stop. (Its thread keeps the plug-in loaded.)
+  void TearDown() override {
+    AlmanacTest::TearDown();
+    if (Image) EXPECT_TRUE(WaitForIndicatorEnd(30000)) << "an indicator thread did not end";
   }
   void Settings(const char *Format, DWORD Pause, DWORD Color, DWORD X, DWORD Y, DWORD Title = 0,
                 DWORD Switch = 0) {
@@ -66,34 +103,67 @@ protected:
     }
     return -1;
   }
+  bool WaitForTitle(const char *Text, int Limit = 4000) {
+    DWORD Start = GetTickCount();
+    char Title[80] = "";
+    while ((int)(GetTickCount() - Start) < Limit) {
+      GetConsoleTitleA(Title, sizeof Title);
+      if (!strcmp(Title, Text)) return true;
+      Sleep(1);
+    }
+    return false;
+  }
+  // Waits until no thread of the plug-in runs any more: the indicator has
+  // put back the cells and the title and let go of its running flag.
+  // Calls Meanwhile at each look.
+  bool WaitForIndicatorEnd(int Limit = 10000, const std::function<void()> &Meanwhile = {}) {
+    DWORD Start = GetTickCount();
+    while ((int)(GetTickCount() - Start) < Limit) {
+      if (Meanwhile) Meanwhile();
+      if (ThreadsRunningIn(Image, ImageSize) == 0) return true;
+      Sleep(1);
+    }
+    return false;
+  }
+  int IndicatorThreads() { return ThreadsRunningIn(Image, ImageSize); }
   void Choose() {
+    // Where the plug-in's code lies, for telling its threads from others.
+    Image = (const BYTE *)P->Module;
+    const IMAGE_NT_HEADERS *Nt =
+        (const IMAGE_NT_HEADERS *)(Image + ((const IMAGE_DOS_HEADER *)Image)->e_lfanew);
+    ImageSize = Nt->OptionalHeader.SizeOfImage;
     Menu(2);
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   }
+  const BYTE *Image = nullptr;
+  size_t ImageSize = 0;
 };
 
 TEST_F(AlmanacIndicator, DrawnRepairedAndRestored) {
   ASSERT_TRUE(LoadAlmanac());
-  Settings("IND", 700, 0x1E, 2, 1, 1);
+  const DWORD Pause = 2000;
+  Settings("IND", Pause, 0x1E, 2, 1, 1);
   COORD At = {(SHORT)(Width - 3 - 2), 1};
   Paint(At, "old", 0x07);
+  DWORD Chosen = GetTickCount();
   Choose();
-  ASSERT_GE(WaitFor(At, "IND", 0x1E, 500), 0) << "right end 2 columns from the edge, row 1";
+  ASSERT_GE(WaitFor(At, "IND", 0x1E), 0) << "right end 2 columns from the edge, row 1";
+  // The title is set before the cells are drawn.
   char Title[80] = "";
   GetConsoleTitleA(Title, sizeof Title);
   EXPECT_STREQ(Title, "IND");
-  // The host paints over it: drawn again at once, the new content kept.
+  // The host paints over it: drawn again at once (well within its time),
+  // the new content kept.
   Paint(At, "new", 0x2F);
-  EXPECT_GE(WaitFor(At, "IND", 0x1E, 300), 0);
-  DWORD Start = GetTickCount();
-  if (WaitFor(At, "new", 0x2F) < 0) {
+  EXPECT_GE(WaitFor(At, "IND", 0x1E, 1000), 0) << "not drawn again";
+  if (WaitFor(At, "new", 0x2F, Pause + 10000) < 0) {
     std::vector<WORD> A;
     std::string C = Cells(At, 3, &A);
     FAIL() << "left: " << C << " " << std::hex << A[0] << " " << A[1] << " " << A[2];
   }
-  EXPECT_GE(GetTickCount() - Start, 300u) << "shown for its time";
-  GetConsoleTitleA(Title, sizeof Title);
-  EXPECT_STREQ(Title, "before");
+  EXPECT_GE(GetTickCount() - Chosen, Pause) << "shown for its time";
+  // The title is put back after the cells.
+  EXPECT_TRUE(WaitForTitle("before")) << (GetConsoleTitleA(Title, sizeof Title), Title);
 }
 
 TEST_F(AlmanacIndicator, SwitchModeOneRemovesItZeroLeavesIt) {
@@ -101,16 +171,26 @@ TEST_F(AlmanacIndicator, SwitchModeOneRemovesItZeroLeavesIt) {
   COORD At = {(SHORT)(Width - 2), 0};
   for (DWORD Switch : {1u, 0u}) {
     SCOPED_TRACE(Switch);
-    Settings("SW", 2500, 0x4F, 0, 0, 0, Switch);
+    // Long enough that "at once" and "at its time" never meet, however
+    // slowly the machine runs.
+    const DWORD Pause = Switch ? 20000 : 4000;
+    Settings("SW", Pause, 0x4F, 0, 0, 0, Switch);
     Paint(At, "..", 0x07);
+    DWORD Chosen = GetTickCount();
     Choose();
-    ASSERT_GE(WaitFor(At, "SW", 0x4F, 500), 0);
+    ASSERT_GE(WaitFor(At, "SW", 0x4F), 0);
     DWORD Second = GetTickCount();
     Choose();
-    ASSERT_GE(WaitFor(At, "..", 0x07, 5000), 0);
-    DWORD Took = GetTickCount() - Second;
-    if (Switch) EXPECT_LT(Took, 1200u) << "removed at once";
-    else EXPECT_GE(Took, 1500u) << "left alone";
+    if (!Switch) {
+      // The second choice's thread has come and gone: the text stays.
+      DWORD Waited = GetTickCount();
+      while (IndicatorThreads() > 1 && GetTickCount() - Waited < Pause) Sleep(1);
+      EXPECT_EQ(Cells(At, 2), "SW") << "removed by the second choice";
+    }
+    ASSERT_GE(WaitFor(At, "..", 0x07, Pause + 10000), 0);
+    if (Switch) EXPECT_LT(GetTickCount() - Second, 5000u) << "removed at once";
+    else EXPECT_GE(GetTickCount() - Chosen, Pause) << "left alone";
+    ASSERT_TRUE(WaitForIndicatorEnd());
   }
 }
 
@@ -119,13 +199,18 @@ TEST_F(AlmanacIndicator, DisplayTimeFromMessage9AndColourUnderTheText) {
   Settings("T9", 0, 0, 0, 2);
   COORD At = {(SHORT)(Width - 2), 2};
   Paint(At, "xy", 0x5A);
+  ASSERT_GT(atoi(P->Msg(9).c_str()), 0) << "the language file's time";
+  // A time of its own, long enough to be seen however slowly the first
+  // drawing comes, and unlike the 1000 ms taken when the message has none.
+  const int Ms = 2500;
+  P->Messages[9] = std::to_string(Ms);
+  DWORD Chosen = GetTickCount();
   Choose();
-  ASSERT_GE(WaitFor(At, "T9", 0x5A, 500), 0) << "the colour found under the text";
-  DWORD Start = GetTickCount();
-  ASSERT_GE(WaitFor(At, "xy", 0x5A, 3000), 0);
-  int Ms = atoi(P->Msg(9).c_str());
-  EXPECT_GE(GetTickCount() - Start + 150, (DWORD)Ms);
-  EXPECT_LT(GetTickCount() - Start, (DWORD)Ms + 1500);
+  ASSERT_GE(WaitFor(At, "T9", 0x5A), 0) << "the colour found under the text";
+  DWORD Shown = GetTickCount();
+  ASSERT_GE(WaitFor(At, "xy", 0x5A, Ms + 10000), 0);
+  EXPECT_GE(GetTickCount() - Chosen, (DWORD)Ms);
+  EXPECT_LT(GetTickCount() - Shown, (DWORD)Ms + 1500);
 }
 
 TEST_F(AlmanacIndicator, EmptyTextShowsNothingAndEndsCleanly) {
@@ -133,20 +218,26 @@ TEST_F(AlmanacIndicator, EmptyTextShowsNothingAndEndsCleanly) {
   Settings("", 300, 0x1E, 0, 0);
   COORD At = {(SHORT)(Width - 4), 0};
   Paint(At, "keep", 0x07);
+  // Watched for as long as the indicator runs.
+  std::string Seen = "keep";
+  auto Watch = [&] {
+    std::string Now = Cells(At, 4);
+    if (Now != "keep") Seen = Now;
+  };
   Choose();
-  Sleep(100);
-  EXPECT_EQ(Cells(At, 4), "keep");
+  EXPECT_TRUE(WaitForIndicatorEnd(10000, Watch));
+  EXPECT_EQ(Seen, "keep");
   // A place outside the buffer: nothing is shown, the time still runs out.
   Settings("far", 200, 0x1E, 0xFFFF, 0);
   Choose();
-  Sleep(100);
-  EXPECT_EQ(Cells(At, 4), "keep");
-  Sleep(300);
-  // Ended: the next choice starts a new indicator.
-  Settings("next", 300, 0x1E, 0, 0);
+  EXPECT_TRUE(WaitForIndicatorEnd(10000, Watch)) << "did not end by itself";
+  EXPECT_EQ(Seen, "keep");
+  // Ended: the next choice starts a new indicator. (Shown long enough to be
+  // seen however slowly its first drawing comes.)
+  Settings("next", 2000, 0x1E, 0, 0);
   Choose();
-  EXPECT_GE(WaitFor(At, "next", 0x1E, 500), 0);
-  EXPECT_GE(WaitFor(At, "keep", 0x07), 0);
+  EXPECT_GE(WaitFor(At, "next", 0x1E), 0);
+  EXPECT_GE(WaitFor(At, "keep", 0x07, 12000), 0);
 }
 
 TEST_F(AlmanacIndicator, CtrlOffEndsItWhenTheHeldKeysChange) {
@@ -157,16 +248,16 @@ TEST_F(AlmanacIndicator, CtrlOffEndsItWhenTheHeldKeysChange) {
     keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
     GTEST_SKIP() << "this system does not let a test hold a key down";
   }
-  Settings("CT", 3000, 0x3F, 0, 3);
+  Settings("CT", 20000, 0x3F, 0, 3);
   SetDWord(Key("Indicator"), "CtrlOff", 1);
   COORD At = {(SHORT)(Width - 2), 3};
   Paint(At, "--", 0x07);
   Choose();
-  ASSERT_GE(WaitFor(At, "CT", 0x3F, 500), 0);
+  ASSERT_GE(WaitFor(At, "CT", 0x3F), 0);
   DWORD Released = GetTickCount();
   keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
-  ASSERT_GE(WaitFor(At, "--", 0x07, 5000), 0);
-  EXPECT_LT(GetTickCount() - Released, 1500u) << "ended by the release, not the time";
+  ASSERT_GE(WaitFor(At, "--", 0x07, 30000), 0);
+  EXPECT_LT(GetTickCount() - Released, 5000u) << "ended by the release, not the time";
 }
 
 // Live threads of this process (Wine lists an ended thread for a while).
@@ -196,16 +287,18 @@ TEST_F(AlmanacIndicator, StartedAndStoppedRepeatedly) {
   Settings("ST", 20000, 0x5E, 1, 4, 1, 1);
   COORD At = {(SHORT)(Width - 2 - 1), 4};
   Paint(At, "ab", 0x07);
-  // The count at rest, after some rounds.
+  // The count at rest, after some rounds. GoogleTest starts a thread of its
+  // own at a thread's first SCOPED_TRACE (it watches for the thread's end):
+  // started here, the rounds' traces add none.
+  { SCOPED_TRACE("first trace"); }
   for (int I = 0; I < 10; I++) {
     Choose();
-    ASSERT_GE(WaitFor(At, "ST", 0x5E, 2000), 0);
+    ASSERT_GE(WaitFor(At, "ST", 0x5E), 0);
     ThreadCount();
     Choose();
-    ASSERT_GE(WaitFor(At, "ab", 0x07, 2000), 0);
-    Sleep(20);
+    ASSERT_GE(WaitFor(At, "ab", 0x07), 0);
+    ASSERT_TRUE(WaitForIndicatorEnd());
   }
-  Sleep(300);
   int Base = ThreadCount();
   ASSERT_GT(Base, 0);
   int MostThreads = Base, Slowest = 0;
@@ -216,37 +309,35 @@ TEST_F(AlmanacIndicator, StartedAndStoppedRepeatedly) {
   for (int I = 0; I < Rounds; I++) {
     SCOPED_TRACE("round " + std::to_string(I));
     Choose();
-    int Shown = WaitFor(At, "ST", 0x5E, 2000);
+    int Shown = WaitFor(At, "ST", 0x5E);
     ASSERT_GE(Shown, 0) << "not shown: the last indicator still counts as running";
     MostThreads = std::max(MostThreads, ThreadCount());
     Choose();
-    int Gone = WaitFor(At, "ab", 0x07, 2000);
+    int Gone = WaitFor(At, "ab", 0x07);
     ASSERT_GE(Gone, 0) << "the cells were not put back";
     // The worker still restores the title and lets go of the running flag
     // after the cells: a choice in that moment counts as a stop.
-    Sleep(20);
+    ASSERT_TRUE(WaitForIndicatorEnd()) << "the worker did not end";
     Slowest = std::max(Slowest, std::max(Shown, Gone));
   }
   DWORD Took = GetTickCount() - Started;
   printf("%d starts and stops in %lu ms; threads %d at rest, %d at most; slowest step %d ms\n",
          Rounds, (unsigned long)Took, Base, MostThreads, Slowest);
-  Sleep(300);
   int Rest = ThreadCount();
   RecordProperty("Milliseconds", (int)Took);
   RecordProperty("MostThreads", MostThreads);
   RecordProperty("BaseThreads", Base);
   RecordProperty("RestThreads", Rest);
-  // Under Wine one thread more than at rest stays from some round on (not yet
-  // known whose); it does not grow with the rounds, and one worker per round
-  // at most runs beside it.
-  EXPECT_LE(MostThreads, Base + 2) << "two workers at once";
-  EXPECT_LE(Rest, Base + 1) << "workers are left alive";
+  // One worker at most runs at a time, and none is left.
+  EXPECT_LE(MostThreads, Base + 1) << "two workers at once";
+  EXPECT_LE(Rest, Base) << "workers are left alive";
   char Title[80] = "";
   GetConsoleTitleA(Title, sizeof Title);
   EXPECT_STREQ(Title, "before");
-  // Left at rest: the next choice shows it again, by itself it ends.
-  Settings("ST", 200, 0x5E, 1, 4, 1, 1);
+  // Left at rest: the next choice shows it again, by itself it ends. (Shown
+  // long enough to be seen however slowly its first drawing comes.)
+  Settings("ST", 2000, 0x5E, 1, 4, 1, 1);
   Choose();
-  EXPECT_GE(WaitFor(At, "ST", 0x5E, 1000), 0);
-  EXPECT_GE(WaitFor(At, "ab", 0x07, 3000), 0);
+  EXPECT_GE(WaitFor(At, "ST", 0x5E), 0);
+  EXPECT_GE(WaitFor(At, "ab", 0x07, 12000), 0);
 }

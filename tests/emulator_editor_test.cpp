@@ -1,8 +1,8 @@
 #include "emulator/editor.h"
+#include "thread_time.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -648,7 +648,7 @@ TEST(EditorScaling, LineByLineCutAndBigPasteAreLinear) {
   E.SetText("head\r\ntail");
   E.SetCursor(1, 0);
 
-  auto Start = std::chrono::steady_clock::now();
+  double Start = ThreadSeconds();
   ASSERT_NE(E.Control(ECTL_INSERTTEXT, &Text[0]), 0);
   ASSERT_EQ(E.LineCount(), N + 2);
   EXPECT_EQ(E.CurLine(), N + 1);
@@ -656,8 +656,7 @@ TEST(EditorScaling, LineByLineCutAndBigPasteAreLinear) {
   E.SetCursor(1, 0);
   for (int I = 0; I < N; ++I)
     E.Control(ECTL_DELETESTRING, nullptr);
-  double Seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  double Seconds = ThreadSeconds() - Start;
   EXPECT_EQ(E.GetText(), "head\r\ntail");
-  EXPECT_LT(Seconds, 1.0);
+  EXPECT_LT(Seconds, 1.0) << "processor seconds";
 }

@@ -1,6 +1,7 @@
 // Copy, cut and paste through the real Windows clipboard (under Wine), as
 // the release of a mouse button runs them.
 #include "marquee_mouse.h"
+#include "thread_time.h"
 
 #include <algorithm>
 #include <chrono>
@@ -428,17 +429,15 @@ TEST_P(MarqueeBlocks, HundredThousandLines) {
   H.Editor.SetRecording(false);
   H.Editor.SetText(Text);
   H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 0, 0, Count + 1));
-  auto Start = std::chrono::steady_clock::now();
+  double Start = ThreadSeconds();
   Copy();
-  double CopySeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  double CopySeconds = ThreadSeconds() - Start;
   std::string Clip = ClipboardText(CF_OEMTEXT);
   EXPECT_EQ(Clip.size(), Text.size() + Count);
   H.Editor.SetText("");
-  Start = std::chrono::steady_clock::now();
+  Start = ThreadSeconds();
   PasteAt(0, 1);
-  double PasteSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  double PasteSeconds = ThreadSeconds() - Start;
   std::string Got = H.Editor.GetText();
   Got.erase(std::remove(Got.begin(), Got.end(), '\r'), Got.end());  // new lines get CR LF
   size_t Diff = std::mismatch(Got.begin(), Got.end(), Text.begin(), Text.end()).first -
@@ -448,13 +447,12 @@ TEST_P(MarqueeBlocks, HundredThousandLines) {
   // Cut all but the first and the last character.
   int LastLength = (int)H.Editor.Line(Count - 1).Text.size();
   H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 1, LastLength - 2, Count));
-  Start = std::chrono::steady_clock::now();
+  Start = ThreadSeconds();
   Cut();
-  double CutSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  double CutSeconds = ThreadSeconds() - Start;
   EXPECT_EQ(H.Editor.LineCount(), 2);
   EXPECT_EQ(H.Editor.Line(0).Text, "lk");
-  printf("100,000 lines: copy %.3f s, paste %.3f s, cut %.3f s\n", CopySeconds, PasteSeconds,
+  printf("100,000 lines, processor time: copy %.3f s, paste %.3f s, cut %.3f s\n", CopySeconds, PasteSeconds,
          CutSeconds);
   RecordProperty("CopyMilliseconds", (int)(CopySeconds * 1000));
   RecordProperty("PasteMilliseconds", (int)(PasteSeconds * 1000));

@@ -212,6 +212,11 @@ static int SystemDoubleClickSpeed() {
 }
 
 TEST_P(MarqueeMouse, ThirdClickSelectsTheLineOnlyWithinTheDoubleClickTime) {
+  // The clicks that must come within the double-click time do so however
+  // slowly a loaded machine runs them; the time is made short only where it
+  // must pass.
+  SavedValue Saved("Control Panel\\Mouse", "DoubleClickSpeed");
+  SetString("Control Panel\\Mouse", "DoubleClickSpeed", "600000");
   Plugin *P = LoadWithMethod(1);
   ASSERT_TRUE(P);
   H.Editor.SetText(SchemeText);
@@ -229,8 +234,10 @@ TEST_P(MarqueeMouse, ThirdClickSelectsTheLineOnlyWithinTheDoubleClickTime) {
   Send(P, {Double(4, 1, L)});
   ExpectBlock(Block(BTYPE_STREAM, 1, 0, 0, 2));
   // After the time has passed the press is ordinary.
+  SetString("Control Panel\\Mouse", "DoubleClickSpeed", "200");
+  P->SetStartupInfo((const PluginStartupInfo *)P->StartupInfo);
   int Speed = SystemDoubleClickSpeed();
-  if (Speed <= 0 || Speed > 2000) GTEST_SKIP() << "system double-click time " << Speed;
+  ASSERT_EQ(Speed, 200);
   Send(P, {Release(4, 1)});
   Send(P, Word);
   Sleep(Speed + 100);
