@@ -2,6 +2,7 @@
 // buffer. Needs a terminal: ctest runs this program under a pseudo-terminal
 // (see CMakeLists.txt); without one every test is skipped with a message.
 #include "almanac_fixture.h"
+#include "starting_threads.h"
 
 #include <tlhelp32.h>
 
@@ -14,30 +15,13 @@ using namespace emu;
 // [Image, Image + Size), or have not started yet (Wine knows a thread's start
 // address only once it runs).
 static int ThreadsRunningIn(const BYTE *Image, size_t Size) {
-  typedef LONG(WINAPI * QueryThread)(HANDLE, int, PVOID, ULONG, PULONG);
-  static QueryThread Query =
-      (QueryThread)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread");
-  const int ThreadQuerySetWin32StartAddress = 9;
-  HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (Snap == INVALID_HANDLE_VALUE || !Query) return -1;
-  THREADENTRY32 E;
-  E.dwSize = sizeof E;
-  int N = 0;
-  for (BOOL More = Thread32First(Snap, &E); More; More = Thread32Next(Snap, &E)) {
-    if (E.th32OwnerProcessID != GetCurrentProcessId() || E.th32ThreadID == GetCurrentThreadId())
-      continue;
-    HANDLE T = OpenThread(THREAD_QUERY_INFORMATION, FALSE, E.th32ThreadID);
-    if (!T) continue;
-    DWORD Code = 0;
+  return CountOtherThreads([Image, Size](HANDLE T) {
     const BYTE *Start = nullptr;
-    if (GetExitCodeThread(T, &Code) && Code == STILL_ACTIVE &&
-        Query(T, ThreadQuerySetWin32StartAddress, &Start, sizeof Start, nullptr) == 0 &&
-        (!Start || (Start >= Image && Start < Image + Size)))
-      N++;
-    CloseHandle(T);
-  }
-  CloseHandle(Snap);
-  return N;
+    const int ThreadQuerySetWin32StartAddress = 9;
+    return QueryThreadInformation()(T, ThreadQuerySetWin32StartAddress, &Start, sizeof Start,
+                                    nullptr) == 0 &&
+           (!Start || (Start >= Image && Start < Image + Size));
+  });
 }
 
 class AlmanacIndicator : public AlmanacTest {

@@ -18,24 +18,22 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-// Threads of this process, other than the calling one, that have not yet
-// reached their own code. On i386 a thread that runs Windows code has an
-// exception record on its stack (Wine puts one there before it calls the
-// thread's routine); until then its TEB holds none. On x86-64, where there is
-// no such chain, Wine knows a thread's start address only once it has started.
-inline int CountStartingThreads() {
-  struct BasicInformation {
-    LONG ExitStatus;
-    NT_TIB *Teb;
-    void *ClientId[2];
-    ULONG_PTR AffinityMask;
-    LONG Priority, BasePriority;
-  };
-  typedef LONG(WINAPI * QueryThread)(HANDLE, int, PVOID, ULONG, PULONG);
-  QueryThread Query =
-      (QueryThread)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread");
+typedef LONG(WINAPI *QueryThreadFunction)(HANDLE, int, PVOID, ULONG, PULONG);
+
+inline QueryThreadFunction QueryThreadInformation() {
+  static QueryThreadFunction Query = (QueryThreadFunction)(void *)GetProcAddress(
+      GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread");
+  return Query;
+}
+
+// Counts the live threads of this process, other than the calling one, for
+// which Counts(thread handle) is true; -1 when they can't be listed.
+template <class Predicate> int CountOtherThreads(Predicate Counts) {
   HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (!Query || Snap == INVALID_HANDLE_VALUE) return 0;
+  if (Snap == INVALID_HANDLE_VALUE || !QueryThreadInformation()) {
+    if (Snap != INVALID_HANDLE_VALUE) CloseHandle(Snap);
+    return -1;
+  }
   THREADENTRY32 E;
   E.dwSize = sizeof E;
   int N = 0;
@@ -45,30 +43,45 @@ inline int CountStartingThreads() {
     HANDLE T = OpenThread(THREAD_QUERY_INFORMATION, FALSE, E.th32ThreadID);
     if (!T) continue;
     DWORD Code = 0;
-    if (GetExitCodeThread(T, &Code) && Code == STILL_ACTIVE) {
-#if defined(__i386__)
-      // Read with ReadProcessMemory: the block may be gone or not yet there.
-      BasicInformation Info;
-      NT_TIB Tib;
-      SIZE_T Got = 0;
-      if (Query(T, 0 /* ThreadBasicInformation */, &Info, sizeof Info, nullptr) != 0 || !Info.Teb ||
-          !ReadProcessMemory(GetCurrentProcess(), Info.Teb, &Tib, sizeof Tib, &Got) ||
-          Got != sizeof Tib)
-        N++;
-      else if (!((char *)Tib.ExceptionList >= (char *)Tib.StackLimit &&
-                 (char *)Tib.ExceptionList < (char *)Tib.StackBase))
-        N++;
-#else
-      void *Start = nullptr;
-      if (Query(T, 9 /* ThreadQuerySetWin32StartAddress */, &Start, sizeof Start, nullptr) == 0 &&
-          !Start)
-        N++;
-#endif
-    }
+    if (GetExitCodeThread(T, &Code) && Code == STILL_ACTIVE && Counts(T)) N++;
     CloseHandle(T);
   }
   CloseHandle(Snap);
   return N;
+}
+
+// Threads of this process, other than the calling one, that have not yet
+// reached their own code. On i386 a thread that runs Windows code has an
+// exception record on its stack (Wine puts one there before it calls the
+// thread's routine); until then its TEB holds none. On x86-64, where there is
+// no such chain, Wine knows a thread's start address only once it has started.
+inline int CountStartingThreads() {
+  QueryThreadFunction Query = QueryThreadInformation();
+  int N = CountOtherThreads([Query](HANDLE T) {
+#if defined(__i386__)
+    struct BasicInformation {
+      LONG ExitStatus;
+      NT_TIB *Teb;
+      void *ClientId[2];
+      ULONG_PTR AffinityMask;
+      LONG Priority, BasePriority;
+    } Info;
+    // Read with ReadProcessMemory: the block may be gone or not yet there.
+    NT_TIB Tib;
+    SIZE_T Got = 0;
+    if (Query(T, 0 /* ThreadBasicInformation */, &Info, sizeof Info, nullptr) != 0 || !Info.Teb ||
+        !ReadProcessMemory(GetCurrentProcess(), Info.Teb, &Tib, sizeof Tib, &Got) ||
+        Got != sizeof Tib)
+      return true;
+    return !((char *)Tib.ExceptionList >= (char *)Tib.StackLimit &&
+             (char *)Tib.ExceptionList < (char *)Tib.StackBase);
+#else
+    void *Start = nullptr;
+    return Query(T, 9 /* ThreadQuerySetWin32StartAddress */, &Start, sizeof Start, nullptr) == 0 &&
+           !Start;
+#endif
+  });
+  return N < 0 ? 0 : N;
 }
 
 // Waits until no thread of the process is starting, at most Limit ms; false
