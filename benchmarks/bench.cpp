@@ -775,8 +775,8 @@ int main(int argc, char **argv) {
   printf("%s build under Wine; milliseconds, median of 7 to 21 runs.\n",
          sizeof(void *) == 8 ? "64-bit" : "32-bit");
   if (sizeof(void *) == 8)
-    printf("(This machine runs only 64-bit programs under Wine: the 64-bit build of the same "
-           "sources is measured.)\n");
+    printf("(The 64-bit build is measured everywhere, since some machines run only 64-bit\n"
+           "programs under Wine; the 32-bit DLLs are built from the same sources.)\n");
   printf("Sizes are lines of 80 characters (or as named); growth = 100,000 / 10,000;\n"
          "baseline = the same host calls and clipboard transfer made without the plug-in;\n"
          "editor = the emulator's part of the baseline (its EditorControl calls alone);\n"
