@@ -95,7 +95,26 @@ const Pair *Find(const std::vector<Pair> &List, const std::wstring &Key) {
   return nullptr;
 }
 
-void Record(const std::string &Line) { Net.Calls += Line + "\n"; }
+// A program that can't call the control functions (the real host, with the
+// stand-in beside it) names a file in NETSTUB_LOG: every call and every
+// delivered message are appended to it as well, a line each, UTF-8.
+void Trace(const std::string &Line) {
+  char Path[MAX_PATH];
+  DWORD N = GetEnvironmentVariableA("NETSTUB_LOG", Path, sizeof Path);
+  if (!N || N >= sizeof Path) return;
+  HANDLE F = CreateFileA(Path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_ALWAYS, 0, nullptr);
+  if (F == INVALID_HANDLE_VALUE) return;
+  std::string L = Line + "\n";
+  DWORD Written;
+  WriteFile(F, L.data(), (DWORD)L.size(), &Written, nullptr);
+  CloseHandle(F);
+}
+
+void Record(const std::string &Line) {
+  Net.Calls += Line + "\n";
+  Trace(Line);
+}
 
 std::string Trim(const std::string &S) {
   size_t B = S.find_first_not_of(" \t\r"), E = S.find_last_not_of(" \t\r");
@@ -280,8 +299,10 @@ NET_API_STATUS WINAPI NetMessageBufferSend(LPCWSTR ServerName, LPCWSTR MsgName,
          Utf8(MsgName) + (FromName ? " from " + Utf8(FromName) : std::string()) + " -> " +
          std::to_string(Status));
   if (Find(Net.Crashing, Key)) *(volatile int *)nullptr = 0;
-  if (Status == NERR_Success)
+  if (Status == NERR_Success) {
     Net.Messages.push_back({MsgName, std::wstring((const WCHAR *)Buf, BufLen / 2), BufLen});
+    Trace("delivered " + Utf8(MsgName) + ": " + Utf8(Net.Messages.back().Text.c_str()));
+  }
   return Status;
 }
 

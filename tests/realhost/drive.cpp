@@ -1,0 +1,377 @@
+// Drives the real host from outside, as a user's mouse and keyboard would:
+// attaches to the host's console, puts input records into it and reads its
+// screen back; also reads and fills the clipboard and the registry of the
+// Wine prefix. The runner (realhost.py) talks to it one line at a time:
+// a command on standard input, one answer line on standard output, "ok ..."
+// or "error ...". Texts cross as hexadecimal UTF-8 (or raw bytes), so that
+// no console or pipe conversion touches them.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+static HANDLE Answers;  // the pipe to the runner, kept across AttachConsole
+static HANDLE Input = INVALID_HANDLE_VALUE, Output = INVALID_HANDLE_VALUE;
+static DWORD HostProcessId;
+
+static void Answer(const std::string &Line) {
+  std::string L = Line + "\n";
+  DWORD Written;
+  WriteFile(Answers, L.data(), (DWORD)L.size(), &Written, NULL);
+}
+
+static std::string Hex(const void *Data, size_t Size) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string R;
+  const unsigned char *P = (const unsigned char *)Data;
+  for (size_t I = 0; I < Size; I++) {
+    R += Digits[P[I] >> 4];
+    R += Digits[P[I] & 15];
+  }
+  return R;
+}
+
+static std::string Unhex(const std::string &Text) {
+  std::string R;
+  for (size_t I = 0; I + 1 < Text.size(); I += 2) R += (char)strtol(Text.substr(I, 2).c_str(), NULL, 16);
+  return R;
+}
+
+static std::wstring Widen(const std::string &Utf8) {
+  int N = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), (int)Utf8.size(), NULL, 0);
+  std::wstring W((size_t)N, L'\0');
+  if (N) MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), (int)Utf8.size(), &W[0], N);
+  return W;
+}
+
+static std::string Narrow(const std::wstring &Wide) {
+  int N = WideCharToMultiByte(CP_UTF8, 0, Wide.data(), (int)Wide.size(), NULL, 0, NULL, NULL);
+  std::string S((size_t)N, '\0');
+  if (N) WideCharToMultiByte(CP_UTF8, 0, Wide.data(), (int)Wide.size(), &S[0], N, NULL, NULL);
+  return S;
+}
+
+static std::vector<std::string> Words(const std::string &Line) {
+  std::vector<std::string> R;
+  size_t I = 0;
+  while (I < Line.size()) {
+    while (I < Line.size() && Line[I] == ' ') I++;
+    size_t S = I;
+    while (I < Line.size() && Line[I] != ' ') I++;
+    if (I > S) R.push_back(Line.substr(S, I - S));
+  }
+  return R;
+}
+
+static DWORD FindHost(const char *Name) {
+  HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (Snap == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 E;
+  E.dwSize = sizeof E;
+  DWORD Found = 0;
+  for (BOOL More = Process32First(Snap, &E); More; More = Process32Next(Snap, &E))
+    if (!lstrcmpiA(E.szExeFile, Name)) Found = E.th32ProcessID;
+  CloseHandle(Snap);
+  return Found;
+}
+
+// Attaches to the console of the host process, once it runs and has drawn
+// something (its console exists as soon as the process does).
+static bool Attach(DWORD Timeout, std::string *Why) {
+  DWORD Start = GetTickCount();
+  for (;;) {
+    DWORD Pid = FindHost("Far.exe");
+    if (Pid) {
+      FreeConsole();
+      if (AttachConsole(Pid)) {
+        Input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            NULL, OPEN_EXISTING, 0, NULL);
+        Output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+        if (Input != INVALID_HANDLE_VALUE && Output != INVALID_HANDLE_VALUE) {
+          HostProcessId = Pid;
+          return true;
+        }
+        *Why = "console handles of the host could not be opened";
+      } else {
+        *Why = "AttachConsole failed: " + std::to_string(GetLastError());
+      }
+    } else {
+      *Why = "no host process";
+    }
+    if (GetTickCount() - Start > Timeout) return false;
+    Sleep(50);
+  }
+}
+
+static bool Write(const INPUT_RECORD *Records, DWORD Count) {
+  DWORD Written = 0;
+  return WriteConsoleInputW(Input, Records, Count, &Written) && Written == Count;
+}
+
+static INPUT_RECORD MouseRecord(int X, int Y, DWORD Buttons, DWORD Flags, DWORD Keys) {
+  INPUT_RECORD R;
+  memset(&R, 0, sizeof R);
+  R.EventType = MOUSE_EVENT;
+  R.Event.MouseEvent.dwMousePosition.X = (SHORT)X;
+  R.Event.MouseEvent.dwMousePosition.Y = (SHORT)Y;
+  R.Event.MouseEvent.dwButtonState = Buttons;
+  R.Event.MouseEvent.dwEventFlags = Flags;
+  R.Event.MouseEvent.dwControlKeyState = Keys;
+  return R;
+}
+
+static INPUT_RECORD KeyRecord(bool Down, WORD Vk, WCHAR Char, DWORD Keys) {
+  INPUT_RECORD R;
+  memset(&R, 0, sizeof R);
+  R.EventType = KEY_EVENT;
+  R.Event.KeyEvent.bKeyDown = Down;
+  R.Event.KeyEvent.wRepeatCount = 1;
+  R.Event.KeyEvent.wVirtualKeyCode = Vk;
+  R.Event.KeyEvent.wVirtualScanCode = (WORD)MapVirtualKeyW(Vk, 0);
+  R.Event.KeyEvent.uChar.UnicodeChar = Char;
+  R.Event.KeyEvent.dwControlKeyState = Keys;
+  return R;
+}
+
+// The visible window of the host's screen: one UTF-8 line per row, or with
+// Attributes the rows' attributes (two hex digits a cell).
+static bool ReadScreen(bool Attributes, std::string *Result) {
+  CONSOLE_SCREEN_BUFFER_INFO Info;
+  if (!GetConsoleScreenBufferInfo(Output, &Info)) return false;
+  SMALL_RECT W = Info.srWindow;
+  int Width = W.Right - W.Left + 1, Height = W.Bottom - W.Top + 1;
+  std::vector<CHAR_INFO> Cells((size_t)Width * Height);
+  COORD Size = {(SHORT)Width, (SHORT)Height}, Origin = {0, 0};
+  if (!ReadConsoleOutputW(Output, Cells.data(), Size, Origin, &W)) return false;
+  Result->clear();
+  for (int Y = 0; Y < Height; Y++) {
+    if (Y) *Result += "\n";
+    if (Attributes) {
+      for (int X = 0; X < Width; X++) {
+        unsigned char A = (unsigned char)Cells[(size_t)Y * Width + X].Attributes;
+        *Result += Hex(&A, 1);
+      }
+    } else {
+      std::wstring Row;
+      for (int X = 0; X < Width; X++) Row += Cells[(size_t)Y * Width + X].Char.UnicodeChar;
+      *Result += Narrow(Row);
+    }
+  }
+  return true;
+}
+
+// Every format on the clipboard: "name:hexdata" separated by blanks.
+static std::string DumpClipboard() {
+  std::string R;
+  for (int Try = 0; !OpenClipboard(NULL); Try++) {
+    if (Try > 200) return "error clipboard held";
+    Sleep(10);
+  }
+  for (UINT F = EnumClipboardFormats(0); F; F = EnumClipboardFormats(F)) {
+    char Name[128];
+    if (!GetClipboardFormatNameA(F, Name, sizeof Name)) wsprintfA(Name, "#%u", F);
+    for (char *C = Name; *C; C++)
+      if (*C == ' ' || *C == ':') *C = '_';
+    HANDLE H = GetClipboardData(F);
+    std::string Data;
+    void *P = H ? GlobalLock(H) : NULL;
+    if (P) {
+      Data = Hex(P, GlobalSize(H));
+      GlobalUnlock(H);
+    }
+    R += std::string(" ") + Name + ":" + Data;
+  }
+  CloseClipboard();
+  return "ok" + R;
+}
+
+// Puts "hexname:hexdata" pairs on an emptied clipboard (a name "#n" for a
+// standard format).
+static bool FillClipboard(const std::vector<std::string> &Items) {
+  for (int Try = 0; !OpenClipboard(NULL); Try++) {
+    if (Try > 200) return false;
+    Sleep(10);
+  }
+  EmptyClipboard();
+  for (size_t I = 1; I < Items.size(); I++) {
+    size_t Colon = Items[I].find(':');
+    std::string Name = Unhex(Items[I].substr(0, Colon)), Data = Unhex(Items[I].substr(Colon + 1));
+    UINT F = Name[0] == '#' ? (UINT)atoi(Name.c_str() + 1) : RegisterClipboardFormatA(Name.c_str());
+    HGLOBAL G = GlobalAlloc(GMEM_MOVEABLE, Data.size() ? Data.size() : 1);
+    char *P = (char *)GlobalLock(G);
+    memcpy(P, Data.data(), Data.size());
+    GlobalUnlock(G);
+    SetClipboardData(F, G);
+  }
+  CloseClipboard();
+  return true;
+}
+
+static DWORD KeysOf(const std::string &Mods) {
+  DWORD K = 0;
+  if (Mods.find('s') != std::string::npos) K |= SHIFT_PRESSED;
+  if (Mods.find('c') != std::string::npos) K |= LEFT_CTRL_PRESSED;
+  if (Mods.find('a') != std::string::npos) K |= LEFT_ALT_PRESSED;
+  return K;
+}
+
+// A key with its modifiers: the modifier keys go down first and up last, as
+// a keyboard sends them.
+static bool PressKey(WORD Vk, WCHAR Char, DWORD Keys) {
+  std::vector<INPUT_RECORD> R;
+  const struct { DWORD Bit; WORD Vk; } Mods[] = {
+      {LEFT_CTRL_PRESSED, VK_CONTROL}, {LEFT_ALT_PRESSED, VK_MENU}, {SHIFT_PRESSED, VK_SHIFT}};
+  DWORD Held = 0;
+  for (auto &M : Mods)
+    if (Keys & M.Bit) {
+      Held |= M.Bit;
+      R.push_back(KeyRecord(true, M.Vk, 0, Held));
+    }
+  DWORD Enhanced = (Vk >= VK_PRIOR && Vk <= VK_DOWN) || Vk == VK_INSERT || Vk == VK_DELETE
+                       ? ENHANCED_KEY : 0;
+  R.push_back(KeyRecord(true, Vk, Char, Keys | Enhanced));
+  R.push_back(KeyRecord(false, Vk, Char, Keys | Enhanced));
+  for (int I = 2; I >= 0; I--)
+    if (Keys & Mods[I].Bit) {
+      Held &= ~Mods[I].Bit;
+      R.push_back(KeyRecord(false, Mods[I].Vk, 0, Held));
+    }
+  return Write(R.data(), (DWORD)R.size());
+}
+
+static bool SetRegistry(const std::vector<std::string> &A) {
+  // reg dword|sz|delete KEY [NAME VALUE]: KEY (below HKEY_CURRENT_USER),
+  // NAME and an sz VALUE in hex UTF-8, a dword VALUE as a number.
+  if (A.size() < 3) return false;
+  std::wstring Key = Widen(Unhex(A[2]));
+  if (A[1] == "delete") {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Key.c_str());
+    return true;
+  }
+  HKEY K;
+  if (A.size() < 5 || RegCreateKeyExW(HKEY_CURRENT_USER, Key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &K,
+                                      NULL) != ERROR_SUCCESS)
+    return false;
+  std::wstring Name = Widen(Unhex(A[3]));
+  LONG R;
+  if (A[1] == "dword") {
+    DWORD V = (DWORD)strtoul(A[4].c_str(), NULL, 0);
+    R = RegSetValueExW(K, Name.c_str(), 0, REG_DWORD, (const BYTE *)&V, sizeof V);
+  } else {
+    std::wstring W = Widen(Unhex(A[4]));
+    R = RegSetValueExW(K, Name.c_str(), 0, REG_SZ, (const BYTE *)W.c_str(),
+                       (DWORD)((W.size() + 1) * sizeof(WCHAR)));
+  }
+  RegCloseKey(K);
+  return R == ERROR_SUCCESS;
+}
+
+static std::string Run(const std::string &Line) {
+  std::vector<std::string> A = Words(Line);
+  if (A.empty()) return "error empty command";
+  const std::string &C = A[0];
+  auto Num = [&](size_t I) { return I < A.size() ? (int)strtol(A[I].c_str(), NULL, 0) : 0; };
+  if (C == "attach") {
+    std::string Why;
+    if (!Attach((DWORD)(A.size() > 1 ? Num(1) : 30000), &Why)) return "error " + Why;
+    return "ok " + std::to_string(HostProcessId);
+  }
+  if (C == "detach") {
+    // Before the host's console goes: a process still attached to it would
+    // be ended with it.
+    if (Input != INVALID_HANDLE_VALUE) CloseHandle(Input);
+    if (Output != INVALID_HANDLE_VALUE) CloseHandle(Output);
+    Input = Output = INVALID_HANDLE_VALUE;
+    FreeConsole();
+    return "ok";
+  }
+  if (C == "reg") return SetRegistry(A) ? "ok" : "error registry";
+  if (C == "clip") return DumpClipboard();
+  if (C == "setclip") return FillClipboard(A) ? "ok" : "error clipboard held";
+  if (C == "exitwait") {
+    // Waits for the host's end: its files are closed and its settings saved.
+    if (!HostProcessId) return "ok";
+    HANDLE P = OpenProcess(SYNCHRONIZE, FALSE, HostProcessId);
+    if (!P) return "ok";
+    DWORD R = WaitForSingleObject(P, (DWORD)(A.size() > 1 ? Num(1) : 30000));
+    CloseHandle(P);
+    return R == WAIT_OBJECT_0 ? "ok" : "error the host is still running";
+  }
+  if (Input == INVALID_HANDLE_VALUE) return "error not attached";
+  if (C == "mouse") {
+    // mouse X Y BUTTONS [FLAGS [MODS]]
+    INPUT_RECORD R = MouseRecord(Num(1), Num(2), (DWORD)Num(3), (DWORD)Num(4),
+                                 A.size() > 5 ? KeysOf(A[5]) : 0);
+    return Write(&R, 1) ? "ok" : "error input";
+  }
+  if (C == "key") {
+    // key VK [MODS [CHAR]]
+    WCHAR Char = A.size() > 3 ? (WCHAR)Num(3) : 0;
+    return PressKey((WORD)Num(1), Char, A.size() > 2 ? KeysOf(A[2]) : 0) ? "ok" : "error input";
+  }
+  if (C == "type") {
+    // type HEXUTF8: each character as a key press
+    std::wstring W = Widen(Unhex(A.size() > 1 ? A[1] : ""));
+    std::vector<INPUT_RECORD> R;
+    for (WCHAR Ch : W) {
+      SHORT Vk = VkKeyScanW(Ch);
+      WORD V = Vk == -1 ? 0 : (WORD)(Vk & 0xFF);
+      DWORD K = Vk != -1 && (Vk & 0x100) ? SHIFT_PRESSED : 0;
+      R.push_back(KeyRecord(true, V, Ch, K));
+      R.push_back(KeyRecord(false, V, Ch, K));
+    }
+    return R.empty() || Write(R.data(), (DWORD)R.size()) ? "ok" : "error input";
+  }
+  if (C == "sync") {
+    // Waits until the host has handled everything sent so far: a harmless
+    // record (the pointer moved onto the title row, no button) is put behind
+    // it, twice; the host takes the second only once it is done with the
+    // first, and so with all before it.
+    DWORD Start = GetTickCount(), Timeout = (DWORD)(A.size() > 1 ? Num(1) : 30000);
+    for (int Round = 0; Round < 2; Round++) {
+      INPUT_RECORD R = MouseRecord(0, 0, 0, MOUSE_MOVED, 0);
+      if (!Write(&R, 1)) return "error input";
+      DWORD Pending;
+      while (GetNumberOfConsoleInputEvents(Input, &Pending) && Pending) {
+        if (GetTickCount() - Start > Timeout) return "error the host takes no input";
+        Sleep(5);
+      }
+    }
+    return "ok";
+  }
+  if (C == "screen" || C == "attrs") {
+    std::string S;
+    if (!ReadScreen(C == "attrs", &S)) return "error screen";
+    return "ok " + Hex(S.data(), S.size());
+  }
+  return "error unknown command " + C;
+}
+
+int main() {
+  Answers = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE Commands = GetStdHandle(STD_INPUT_HANDLE);
+  // The runner's pipes, not a console: nothing that AttachConsole does to
+  // the standard handles reaches them.
+  SetStdHandle(STD_OUTPUT_HANDLE, NULL);
+  std::string Pending;
+  char Buffer[4096];
+  DWORD Read;
+  while (ReadFile(Commands, Buffer, sizeof Buffer, &Read, NULL) && Read) {
+    Pending.append(Buffer, Read);
+    size_t End;
+    while ((End = Pending.find('\n')) != std::string::npos) {
+      std::string Line = Pending.substr(0, End);
+      Pending.erase(0, End + 1);
+      if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+      if (Line == "quit") return 0;
+      Answer(Run(Line));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,566 @@
+"""What a user does with the plug-ins in the real host, and what they must see.
+
+Screen rows: 0 is the editor's title line, text rows follow (row 1 shows the
+top line of the view), the last row is the key bar. Column 0 is the first
+text column. Marquee's schemes are its "Method" values 1, 2 and 4.
+"""
+from realhost import (COLS, LEFT, MIDDLE, RIGHT, Failure, scenario, wait_for)
+
+TEXT = ["alpha beta gamma", "second line here", "third", "fourth line is long"]
+SENTINEL = "@@"
+SCHEMES = {"scheme1": 1, "scheme2": 2, "scheme3": 4}
+BLOCK_ATTR = 0x30  # the block colour of the host's default palette
+
+
+def joined(lines):
+    return "".join(l + "\r\n" for l in lines)
+
+
+def marquee(method):
+    return [("Marquee", "dword", "Method", method)]
+
+
+def unicode_clip(text):
+    return {"#13": (text + "\0").encode("utf-16-le")}
+
+
+def expect(what, seen, wanted):
+    if seen != wanted:
+        raise Failure("%s: expected %r, got %r" % (what, wanted, seen))
+
+
+def clip_text(t):
+    u = t.clipboard().get("#13")
+    return u.decode("utf-16-le").split("\0")[0] if u is not None else None
+
+
+def block_cells(t, rows):
+    """(row, column) of every cell drawn in the block colour on those rows."""
+    a = t.attrs()
+    return [(r, x) for r in rows for x in range(COLS) if a[r][x] == BLOCK_ATTR]
+
+
+def host_copy(t):
+    """The host's own Ctrl+Ins: the marked block's text on the clipboard
+    (without a block it copies the cursor's line)."""
+    t.set_clipboard(unicode_clip("<none>"))
+    t.key("INS", "c")
+    return wait_for("the host's copy", lambda: (clip_text(t) != "<none>", clip_text(t)))
+
+
+def stream_cut(lines, l0, p0, l1, p1):
+    """The lines after cutting a stream block from (l0, p0) to (l1, p1)."""
+    return lines[:l0] + [lines[l0][:p0] + lines[l1][p1:]] + lines[l1 + 1:]
+
+
+def insert(lines, line, pos, text):
+    out = list(lines)
+    out[line] = out[line][:pos] + text + out[line][pos:]
+    return out
+
+
+# ---------------------------------------------------------------------------
+# The gestures, each in every scheme. A row: what the user does (on TEXT, the
+# clipboard holding SENTINEL as text), then for each scheme what the
+# clipboard holds after the last release (None: SENTINEL, untouched), the
+# file (None: unchanged) and the block the host then holds (its own copy of
+# it; None: no block on the screen).
+
+def g_release(t):
+    t.drag(0, 1, 5, 1)
+
+
+def g_ctrl_release(t):
+    t.drag(0, 1, 5, 1, release_mods="c")
+
+
+def g_shift_release(t):
+    t.drag(0, 1, 5, 1, release_mods="s")
+
+
+def g_right_click(t):
+    t.press(3, 2, RIGHT)
+    t.release(3, 2)
+
+
+def g_alt_right_click(t):
+    t.press(3, 2, RIGHT, "a")
+    t.release(3, 2, "a")
+
+
+def g_alt_double_click(t):
+    t.double_click(7, 1, LEFT, "a")
+
+
+def g_word(t):
+    t.double_click(7, 1)
+
+
+def g_right_word(t):
+    t.double_click(7, 1, RIGHT)
+
+
+def g_third_click(t):
+    t.double_click(7, 1)
+    t.press(7, 1)
+    t.release(7, 1)
+
+
+def g_right_third_click(t):
+    t.double_click(7, 1, RIGHT)
+    t.press(7, 1, RIGHT)
+    t.release(7, 1)
+
+
+def g_shift_press(t):
+    t.press(6, 1)
+    t.release(6, 1)
+    t.press(10, 2, LEFT, "s")
+    t.release(10, 2)
+
+
+def g_past_end(t):
+    t.drag(20, 1, 3, 2)
+
+
+def g_middle_drag(t):
+    t.drag(1, 1, 4, 3, MIDDLE)
+
+
+PASTED = joined(insert(TEXT, 1, 3, SENTINEL))
+WORD, LINE = "beta", "alpha beta gamma"
+SHIFT_SPAN = "beta gamma\r\nsecond lin"
+COLUMN_WORD = "beta\r\n"
+COLUMN_LINE = LINE + "\r\n"
+MIDDLE_COLUMN = "lph\r\neco\r\nhir\r\n"
+
+# label, gesture, {scheme: (clipboard, file, block)}; "all" for every scheme.
+GESTURES = [
+    ("release", g_release, {"scheme1": (None, None, "alpha"), "scheme2": ("alpha", None, "alpha"),
+                            "scheme3": ("alpha", None, "alpha")}),
+    ("ctrl-release", g_ctrl_release, {"all": ("alpha", None, "alpha")}),
+    ("shift-release-cuts", g_shift_release,
+     {"all": ("alpha", joined(stream_cut(TEXT, 0, 0, 0, 5)), None)}),
+    ("right-click", g_right_click, {"scheme1": (None, None, None), "scheme2": (None, PASTED, None),
+                                    "scheme3": (None, None, None)}),
+    ("alt-right-click", g_alt_right_click,
+     {"scheme1": (None, None, None), "scheme2": (None, PASTED, None),
+      "scheme3": (None, PASTED, None)}),
+    ("alt-double-click", g_alt_double_click,
+     {"scheme1": (None, joined(insert(TEXT, 0, 7, SENTINEL)), None),
+      "scheme2": (WORD, None, WORD), "scheme3": (WORD, None, WORD)}),
+    ("word", g_word, {"scheme1": (None, None, WORD), "scheme2": (WORD, None, WORD),
+                      "scheme3": (WORD, None, WORD)}),
+    ("right-word", g_right_word,
+     {"scheme1": (None, None, COLUMN_WORD), "scheme3": (COLUMN_WORD, None, COLUMN_WORD)}),
+    ("third-click", g_third_click,
+     {"scheme1": (None, None, LINE + "\r\n"), "scheme2": (LINE + "\r\n", None, LINE + "\r\n"),
+      "scheme3": (LINE + "\r\n", None, LINE + "\r\n")}),
+    ("right-third-click", g_right_third_click,
+     {"scheme1": (None, None, COLUMN_LINE), "scheme3": (COLUMN_LINE, None, COLUMN_LINE)}),
+    ("shift-press", g_shift_press,
+     {"scheme1": (None, None, SHIFT_SPAN), "scheme2": (SHIFT_SPAN, None, SHIFT_SPAN),
+      "scheme3": (SHIFT_SPAN, None, SHIFT_SPAN)}),
+    ("drag-past-line-end", g_past_end,
+     {"scheme1": (None, None, "\r\nsec"), "scheme2": ("\r\nsec", None, "\r\nsec"),
+      "scheme3": ("\r\nsec", None, "\r\nsec")}),
+    ("middle-drag-column", g_middle_drag,
+     {"scheme1": (None, None, MIDDLE_COLUMN), "scheme2": (MIDDLE_COLUMN, None, MIDDLE_COLUMN),
+      "scheme3": (MIDDLE_COLUMN, None, MIDDLE_COLUMN)}),
+]
+
+
+def gesture_cases():
+    for label, fn, table in GESTURES:
+        for scheme in SCHEMES:
+            want = table.get(scheme, table.get("all"))
+            if want is not None:
+                yield ("%s/%s" % (label, scheme), (fn, SCHEMES[scheme], want))
+
+
+@scenario("gesture", list(gesture_cases()))
+def gesture(t, case):
+    fn, method, (clip, text, block) = case
+    t.start_host(joined(TEXT), registry=marquee(method))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    fn(t)
+    t.driver("sync")
+    expect("the clipboard", clip_text(t), SENTINEL if clip is None else clip)
+    t.wait_file(joined(TEXT) if text is None else text)
+    if block is None:
+        expect("cells in the block colour", block_cells(t, range(1, 5)), [])
+    else:
+        expect("the block (the host's own copy of it)", host_copy(t), block)
+
+
+# ---------------------------------------------------------------------------
+# Drags onto the edges: the view scrolls a line for each event the pointer
+# spends there, and the block follows.
+LONG = ["line %02d alpha beta" % i for i in range(60)]
+
+
+def edge_down(t):
+    t.press(5, 1)
+    for _ in range(3):
+        t.move(5, 29)  # the key bar's row, below the text
+    t.release(5, 29)
+
+
+def edge_up(t):
+    for _ in range(3):
+        t.key("DOWN", "c")  # the view scrolls, the cursor stays
+    t.wait_screen("the view from line 3", lambda s: s[1].startswith("line 03"))
+    t.press(5, 5)  # line 7
+    for _ in range(3):
+        t.move(5, 0)  # the title row, above the text
+    t.release(5, 0)
+
+
+def span(lines, l0, p0, l1, p1):
+    if l0 == l1:
+        return lines[l0][p0:p1]
+    return "\r\n".join([lines[l0][p0:]] + lines[l0 + 1:l1] + [lines[l1][:p1]])
+
+
+EDGES = [
+    # label, gesture, block as text (three moves at the edge: three lines scrolled)
+    ("down", edge_down, span(LONG, 0, 5, 30, 5)),
+    ("up", edge_up, span(LONG, 0, 5, 7, 5)),
+]
+
+
+def edge_cases():
+    for label, fn, block in EDGES:
+        for persistent in (False, True):
+            yield ("%s/%s" % (label, "persistent" if persistent else "plain"),
+                   (fn, block, persistent))
+
+
+@scenario("edge-drag", list(edge_cases()))
+def edge_drag(t, case):
+    fn, block, persistent = case
+    t.start_host(joined(LONG), registry=marquee(2),
+                 settings=["Editor.PersistentBlocks=%s" % ("true" if persistent else "false")])
+    t.set_clipboard(unicode_clip(SENTINEL))
+    fn(t)
+    t.driver("sync")
+    expect("the clipboard after the drag", clip_text(t), block)
+    expect("the block kept (the host's copy)", host_copy(t), block)
+
+
+# ---------------------------------------------------------------------------
+# Paste and cut with persistent blocks on and off.
+
+@scenario("persistent", [("on", True), ("off", False)])
+def persistent(t, on):
+    t.start_host(joined(TEXT), registry=marquee(2),
+                 settings=["Editor.PersistentBlocks=%s" % ("true" if on else "false")])
+    t.set_clipboard(unicode_clip("XY\r\nZ"))
+    t.press(3, 2, RIGHT)  # scheme 2: a right click without a block pastes
+    t.release(3, 2)
+    want = list(TEXT)
+    want[1:2] = ["secXY", "Zond line here"]
+    t.wait_file(joined(want))
+    cells = block_cells(t, range(1, 6))
+    if on:
+        # exactly the pasted text is marked
+        expect("the pasted text marked", cells, [(2, 3), (2, 4), (2, 5), (3, 0)])
+    else:
+        expect("no block after the paste", cells, [])
+    # a cut of a new drag, in the same run
+    t.drag(0, 1, 5, 1, release_mods="s")
+    want[0] = want[0][5:]
+    t.wait_file(joined(want))
+
+
+# ---------------------------------------------------------------------------
+# Column blocks between Marquee and the host's own copy and paste.
+
+def host_mark_column(t, x, y, width, height):
+    """Alt+Shift+arrows from (x, y), as a user marks a column."""
+    t.press(x, y)  # scheme 2: a left click only moves the cursor
+    t.release(x, y)
+    for _ in range(width):
+        t.key("RIGHT", "as")
+    for _ in range(height - 1):
+        t.key("DOWN", "as")
+
+
+@scenario("column-host-to-marquee")
+def column_host_to_marquee(t):
+    t.start_host(joined(TEXT), registry=marquee(2))
+    host_mark_column(t, 0, 1, 3, 2)
+    t.key("INS", "c")
+    t.wait_clipboard_text("alp\r\nsec\r\n")
+    # Marquee's paste (scheme 2: right click without a block) at column 6 of line 2
+    t.press(6, 3, RIGHT)
+    t.release(6, 3)
+    want = list(TEXT)
+    want[2] = "third alp"
+    want[3] = want[3][:6] + "sec" + want[3][6:]
+    t.wait_file(joined(want))
+
+
+@scenario("column-marquee-to-host")
+def column_marquee_to_host(t):
+    t.start_host(joined(TEXT), registry=marquee(2))
+    t.drag(0, 1, 3, 2, RIGHT)  # scheme 2: the release copies the column
+    t.wait_clipboard_text("alp\r\nsec\r\n")
+    formats = t.clipboard()
+    for mark in ("FAR_VerticalBlock_Unicode", "MSDEVColumnSelect", "Borland_IDE_Block_Type"):
+        if mark not in formats:
+            raise Failure("column mark %s missing: %s" % (mark, sorted(formats)))
+    # the host's own paste at column 6 of line 2
+    t.press(6, 3)
+    t.release(6, 3)
+    t.key("INS", "s")
+    want = list(TEXT)
+    want[2] = "third alp"
+    want[3] = want[3][:6] + "sec" + want[3][6:]
+    t.wait_file(joined(want))
+
+
+# ---------------------------------------------------------------------------
+# Unicode files: nothing outside the block changes. The file is UTF-8, its
+# lines hold characters the ANSI page lacks on both sides of the selection.
+
+U = ["✓ alpha beta ✓", "✓ один ✓ 漢字", "𝄞 third 𝄞 ✓", "keep ✓"]
+
+
+def u_cut_in_line(t):
+    t.drag(8, 1, 12, 1, release_mods="s")  # "beta"
+    return stream_cut(U, 0, 8, 0, 12)
+
+
+def u_cut_over_lines(t):
+    t.drag(2, 1, 4, 3, release_mods="s")
+    # (the surrogate pair is one cell on the screen but two positions)
+    return stream_cut(U, 0, 2, 2, 5)
+
+
+def u_column_cut(t):
+    t.drag(2, 1, 5, 3, RIGHT, release_mods="s")
+    out = list(U)
+    for i in range(3):
+        line = out[i]
+        # screen columns 2..4; the surrogate pair at column 0 takes one cell, two units
+        cut = 3 if i == 2 else 2
+        out[i] = line[:cut] + line[cut + 3:]
+    return out
+
+
+def u_paste_stream(t):
+    t.set_clipboard(unicode_clip("ab\r\ncd"))
+    t.press(6, 2, RIGHT)
+    t.release(6, 2)
+    out = list(U)
+    out[1:2] = [U[1][:6] + "ab", "cd" + U[1][6:]]
+    return out
+
+
+@scenario("unicode-keeps", [("cut-in-line", u_cut_in_line), ("cut-over-lines", u_cut_over_lines),
+                            ("column-cut", u_column_cut), ("stream-paste", u_paste_stream)])
+def unicode_keeps(t, fn):
+    t.start_host(joined(U), registry=marquee(2))
+    want = fn(t)
+    t.wait_file(joined(want))
+
+
+# ---------------------------------------------------------------------------
+# Menus and dialogs, found on the screen by their texts.
+
+def find_text(screen, text):
+    for y, row in enumerate(screen):
+        x = row.find(text)
+        if x >= 0:
+            return x, y
+    return None
+
+
+def wait_text(t, text, what=None):
+    return t.wait_screen(what or "%r on the screen" % text, lambda s: find_text(s, text))
+
+
+def highlight(t, text):
+    """Moves a menu's highlight onto the item showing text: the highlighted
+    item is the one row of the menu drawn in a colour of its own."""
+    x, y = wait_text(t, text)
+    for _ in range(40):
+        a = t.attrs()
+        s = t.screen()
+        rows = [r for r in range(len(s)) if s[r][x - 1:x] != " " and "║" in s[r][:x] and r not in (0,)]
+        colours = {r: a[r][x] for r in rows}
+        mine = colours.get(y)
+        if mine is not None and sum(1 for c in colours.values() if c == mine) == 1:
+            return
+        t.key("DOWN")
+        t.driver("sync")
+    raise Failure("the menu's highlight never reached %r" % text)
+
+
+def lng_messages(path, codepage):
+    """The messages of a language file, in order, hotkey marks taken out."""
+    out = []
+    with open(path, "rb") as f:
+        for raw in f.read().decode(codepage).splitlines():
+            line = raw.strip()
+            if line.startswith('"'):
+                out.append(line[1:line.rfind('"')].replace("&", ""))
+    return out
+
+
+LANGUAGES = {"English": ("Eng", "cp437", None), "Russian": ("Rus", "cp866", "ru_RU.UTF-8")}
+
+
+def messages(t, plugin, lang):
+    suffix, codepage, _ = LANGUAGES[lang]
+    return lng_messages("%s/%s/%s%s.lng" % (t.plugins, plugin, plugin, suffix), codepage)
+
+
+def open_plugin(t, title):
+    t.key("F11")
+    highlight(t, title)
+    t.key("ENTER")
+
+
+def settings_marquee(t, m):
+    open_plugin(t, m[3])  # the editor's plug-in menu opens the configuration
+    return [m[4], m[5], m[6]]
+
+
+def settings_courier(t, m):
+    t.key("F11")
+    highlight(t, m[2])
+    t.key("F4")
+    return [m[10], m[17]]
+
+
+def settings_almanac(t, m):
+    t.key("F11")
+    highlight(t, m[0])
+    t.key("F4")
+    wait_text(t, m[5])
+    return [m[1][2:], m[2][2:], m[3][2:], m[4][2:]]
+
+
+SETTINGS = [("Marquee", settings_marquee), ("Courier", settings_courier),
+            ("Almanac", settings_almanac)]
+
+
+@scenario("settings-dialog", [("%s/%s" % (p, l), (p, fn, l)) for p, fn in SETTINGS
+                              for l in LANGUAGES])
+def settings_dialog(t, case):
+    plugin, fn, lang = case
+    t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, plugin, lang)
+    for text in fn(t, m):
+        wait_text(t, text)
+
+
+# ---------------------------------------------------------------------------
+# Almanac: what it delivers lands in the file, the clipboard, the screen.
+import datetime
+
+
+def today(fmt):
+    return datetime.datetime.now().strftime(fmt)
+
+
+def almanac(*values):
+    return [("Almanac\\" + key, kind, name, value) for key, kind, name, value in values]
+
+
+def wait_file_one_of(t, wanted):
+    """The file as one of the texts (the date may turn while it is made)."""
+    t.key("F2")
+    def probe():
+        text = t.file_text()
+        return (text in wanted, text)
+    return wait_for("the file to be one of %r" % wanted, probe)
+
+
+@scenario("almanac-quick-insert")
+def almanac_quick_insert(t):
+    t.start_host("text\r\n", registry=almanac(("Auto", "dword", "Custom", 1),
+                                              ("Auto", "sz", "Format", "<%Y-%m-%d|%%>")))
+    before = today("%Y-%m-%d")
+    open_plugin(t, "Almanac")
+    highlight(t, "Insert the date and time")
+    t.key("ENTER")
+    wait_file_one_of(t, {"<%s|%%>text\r\n" % d for d in (before, today("%Y-%m-%d"))})
+
+
+@scenario("almanac-formats-menu")
+def almanac_formats_menu(t):
+    t.start_host("text\r\n", registry=almanac(
+        ("Format1", "sz", "Name", "Year"), ("Format1", "sz", "Format", "[%Y]"),
+        ("Format1", "dword", "Mode", 0x10001)))  # by origin, delivered at once
+    before = today("%Y")
+    open_plugin(t, "Almanac")
+    highlight(t, "Formats...")
+    t.key("ENTER")
+    highlight(t, "Year")
+    t.key("ENTER")
+    wait_file_one_of(t, {"[%s]text\r\n" % y for y in (before, today("%Y"))})
+
+
+def calendar_day(t):
+    open_plugin(t, "Almanac")
+    highlight(t, "Calendar...")
+    t.key("ENTER")
+    wait_text(t, "Today")
+    t.key("ENTER")  # the day the calendar opened on, today
+
+
+@scenario("almanac-calendar")
+def almanac_calendar(t):
+    t.start_host("text\r\n", registry=almanac(("Format11", "sz", "Format", "<%d.%m.%Y>"),
+                                              ("Format11", "dword", "Mode", 0x10000)))
+    before = today("%d.%m.%Y")
+    calendar_day(t)
+    wait_file_one_of(t, {"<%s>text\r\n" % d for d in (before, today("%d.%m.%Y"))})
+
+
+@scenario("almanac-calendar-empty-format")
+def almanac_calendar_empty_format(t):
+    # the calendar's slot set to the clipboard, without a format: what the
+    # user had on the clipboard stays there
+    t.start_host("text\r\n", registry=almanac(("Format11", "sz", "Format", ""),
+                                              ("Format11", "dword", "Mode", 0)))
+    t.set_clipboard(unicode_clip("kept"))
+    calendar_day(t)
+    m = messages(t, "Almanac", "English")
+    t.driver("sync")
+    t.wait_screen("a message box", lambda s: any("║" in r and "Calendar" not in r and r.strip("║ ") and
+                                                 "Today" not in r for r in s[1:-1]))
+    expect("the clipboard", clip_text(t), "kept")
+
+
+@scenario("almanac-indicator")
+def almanac_indicator(t):
+    t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Custom", 1),
+                                              ("Indicator", "sz", "Format", "TICK %Y"),
+                                              ("Indicator", "dword", "Pause", 1500)))
+    open_plugin(t, "Almanac")
+    highlight(t, "Show the time on the screen")
+    t.key("ENTER")
+    # shown at the top right, then what was there comes back
+    t.wait_screen("the indicator", lambda s: s[0].rstrip().endswith("TICK " + today("%Y")))
+    t.wait_screen("the indicator gone", lambda s: "TICK" not in s[0], timeout=60)
+
+
+# ---------------------------------------------------------------------------
+# Courier: a message sent through the stand-in LAN Manager beside the host.
+
+@scenario("courier-send")
+def courier_send(t):
+    t.start_host("text\r\n")
+    open_plugin(t, "Send a network message")
+    wait_text(t, "To:")
+    t.type("bob")
+    t.key("TAB")
+    t.type("hello from the host")
+    x, y = wait_text(t, "{ Send }")
+    t.press(x + 2, y)
+    t.release(x + 2, y)
+    t.wait_log("delivered bob: hello from the host")
