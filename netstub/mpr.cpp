@@ -111,4 +111,41 @@ DWORD WINAPI WNetCloseEnum(HANDLE Enum) {
   return NO_ERROR;
 }
 
+// What the host itself calls, for its panels and drive menu: a machine
+// with no network drives and no network to browse in Unicode.
+DWORD WINAPI WNetOpenEnumW(DWORD Scope, DWORD Type, DWORD Usage, LPNETRESOURCEW Resource,
+                           LPHANDLE Enum) {
+  (void)Scope, (void)Type, (void)Usage, (void)Resource;
+  if (Enum) *Enum = NULL;
+  return ERROR_NO_NETWORK;
+}
+
+DWORD WINAPI WNetEnumResourceW(HANDLE Enum, LPDWORD Count, LPVOID Buffer, LPDWORD BufferSize) {
+  (void)Enum, (void)Buffer, (void)BufferSize;
+  if (Count) *Count = 0;
+  return ERROR_NO_MORE_ITEMS;
+}
+
+DWORD WINAPI WNetGetConnectionW(LPCWSTR LocalName, LPWSTR RemoteName, LPDWORD Length) {
+  (void)LocalName, (void)RemoteName, (void)Length;
+  return ERROR_NOT_CONNECTED;
+}
+
+DWORD WINAPI WNetGetUniversalNameW(LPCWSTR LocalPath, DWORD InfoLevel, LPVOID Buffer,
+                                   LPDWORD BufferSize) {
+  (void)LocalPath, (void)InfoLevel, (void)Buffer, (void)BufferSize;
+  return ERROR_NOT_CONNECTED;
+}
+
+DWORD WINAPI WNetAddConnection2W(LPNETRESOURCEW Resource, LPCWSTR Password, LPCWSTR UserName,
+                                 DWORD Flags) {
+  (void)Resource, (void)Password, (void)UserName, (void)Flags;
+  return ERROR_NO_NETWORK;
+}
+
+DWORD WINAPI WNetCancelConnection2W(LPCWSTR Name, DWORD Flags, BOOL Force) {
+  (void)Name, (void)Flags, (void)Force;
+  return ERROR_NOT_CONNECTED;
+}
+
 }  // extern "C"

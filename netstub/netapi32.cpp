@@ -362,6 +362,24 @@ NET_API_STATUS WINAPI NetUserEnum(LPCWSTR ServerName, DWORD Level, DWORD Filter,
   return Status;
 }
 
+// What the host itself asks at start (its own name and the user's): this
+// machine answers as one outside any network service.
+NET_API_STATUS WINAPI NetServerGetInfo(LPWSTR ServerName, DWORD Level, LPBYTE *BufPtr) {
+  (void)ServerName;
+  (void)Level;
+  if (BufPtr) *BufPtr = NULL;
+  return NERR_ServerNotStarted;
+}
+
+NET_API_STATUS WINAPI NetUserGetInfo(LPCWSTR ServerName, LPCWSTR UserName, DWORD Level,
+                                     LPBYTE *BufPtr) {
+  (void)ServerName;
+  (void)UserName;
+  (void)Level;
+  if (BufPtr) *BufPtr = NULL;
+  return NERR_UserNotFound;
+}
+
 NET_API_STATUS WINAPI NetGetDCName(LPCWSTR ServerName, LPCWSTR DomainName, LPBYTE *BufPtr) {
   NET_API_STATUS Status = NERR_Success;
   const Pair *Controller = Find(Net.Controllers, Upper(DomainName ? DomainName : L""));

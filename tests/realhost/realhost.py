@@ -12,6 +12,7 @@ its own, and waits for what it expects to observe (never for a fixed time);
 the time limits are safety nets that only a failing scenario reaches.
 """
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -144,11 +145,17 @@ class Tier:
         or raw data) with host settings (-set:...) and plug-in registry values:
         (plugin, kind, name, value) with kind dword or sz."""
         self.stop_host()
+        # The host caches the plug-ins' menu texts in the local profile: each
+        # run starts without it, as on a new installation, so that the texts
+        # follow this run's language.
+        for cache in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Local",
+                                            "Far Manager")):
+            shutil.rmtree(cache, ignore_errors=True)
         d = self.driver
         d("reg", "delete", hexs(PLUGINS_KEY))
         for plugin, kind, vname, value in registry:
             d("reg", kind, hexs(PLUGINS_KEY + "\\" + plugin), hexs(vname),
-              value if kind == "dword" else hexs(value))
+              value if kind == "dword" else hexs(value) or "-")  # "-": an empty text
         if text is not None:
             data = b"\xef\xbb\xbf" + text.encode("utf-8")
         self.file = os.path.join(self.files, name)
@@ -304,7 +311,7 @@ class Tier:
         def probe():
             try:
                 t = self.file_text()
-            except (OSError, UnicodeDecodeError) as e:
+            except (OSError, UnicodeDecodeError) as e:  # the host replaces the file as it saves
                 t = repr(e)
             return (t == expected, t)
         return wait_for("%s to be %r" % (what, expected), probe)

@@ -378,24 +378,25 @@ def find_text(screen, text):
 
 
 def wait_text(t, text, what=None):
-    return t.wait_screen(what or "%r on the screen" % text, lambda s: find_text(s, text))
+    """Waits for text on the screen; its (column, row)."""
+    t.wait_screen(what or "%r on the screen" % text, lambda s: find_text(s, text))
+    return find_text(t.screen(), text)
 
 
 def highlight(t, text):
-    """Moves a menu's highlight onto the item showing text: the highlighted
-    item is the one row of the menu drawn in a colour of its own."""
+    """Moves a menu's highlight onto the item showing text: Home, then Down
+    once for each item above it (separator rows are no items)."""
     x, y = wait_text(t, text)
-    for _ in range(40):
-        a = t.attrs()
-        s = t.screen()
-        rows = [r for r in range(len(s)) if s[r][x - 1:x] != " " and "║" in s[r][:x] and r not in (0,)]
-        colours = {r: a[r][x] for r in rows}
-        mine = colours.get(y)
-        if mine is not None and sum(1 for c in colours.values() if c == mine) == 1:
-            return
+    s = t.screen()
+    left = s[y].rfind("║", 0, x)
+    top = y
+    while top > 0 and s[top - 1][left] in "║╟":
+        top -= 1
+    above = sum(1 for r in range(top, y) if s[r][left] == "║")
+    t.key("HOME")
+    for _ in range(above):
         t.key("DOWN")
-        t.driver("sync")
-    raise Failure("the menu's highlight never reached %r" % text)
+    t.driver("sync")
 
 
 def lng_messages(path, codepage):
@@ -423,35 +424,40 @@ def open_plugin(t, title):
     t.key("ENTER")
 
 
+def configure(t, title):
+    """The panels' plug-ins configuration menu (Alt+Shift+F9), the item
+    showing title."""
+    t.key("F9", "as")
+    highlight(t, title)
+    t.key("ENTER")
+
+
 def settings_marquee(t, m):
     open_plugin(t, m[3])  # the editor's plug-in menu opens the configuration
     return [m[4], m[5], m[6]]
 
 
 def settings_courier(t, m):
-    t.key("F11")
-    highlight(t, m[2])
-    t.key("F4")
+    configure(t, m[0])
     return [m[10], m[17]]
 
 
 def settings_almanac(t, m):
-    t.key("F11")
-    highlight(t, m[0])
-    t.key("F4")
+    configure(t, m[0])
     wait_text(t, m[5])
     return [m[1][2:], m[2][2:], m[3][2:], m[4][2:]]
 
 
-SETTINGS = [("Marquee", settings_marquee), ("Courier", settings_courier),
-            ("Almanac", settings_almanac)]
+# plug-in, the way to its settings, whether that starts in the editor
+SETTINGS = [("Marquee", settings_marquee, True), ("Courier", settings_courier, False),
+            ("Almanac", settings_almanac, False)]
 
 
-@scenario("settings-dialog", [("%s/%s" % (p, l), (p, fn, l)) for p, fn in SETTINGS
+@scenario("settings-dialog", [("%s/%s" % (p, l), (p, fn, editor, l)) for p, fn, editor in SETTINGS
                               for l in LANGUAGES])
 def settings_dialog(t, case):
-    plugin, fn, lang = case
-    t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2])
+    plugin, fn, editor, lang = case
+    t.start_host("text\r\n" if editor else None, lang=lang, locale=LANGUAGES[lang][2])
     m = messages(t, plugin, lang)
     for text in fn(t, m):
         wait_text(t, text)
@@ -473,8 +479,12 @@ def almanac(*values):
 def wait_file_one_of(t, wanted):
     """The file as one of the texts (the date may turn while it is made)."""
     t.key("F2")
+
     def probe():
-        text = t.file_text()
+        try:
+            text = t.file_text()
+        except OSError as e:  # the host replaces the file as it saves
+            text = repr(e)
         return (text in wanted, text)
     return wait_for("the file to be one of %r" % wanted, probe)
 
@@ -558,6 +568,7 @@ def courier_send(t):
     open_plugin(t, "Send a network message")
     wait_text(t, "To:")
     t.type("bob")
+    t.key("TAB")  # past Browse, onto the message's first line
     t.key("TAB")
     t.type("hello from the host")
     x, y = wait_text(t, "{ Send }")
