@@ -261,12 +261,10 @@ def persistent(t, on):
     want = list(TEXT)
     want[1:2] = ["secXY", "Zond line here"]
     t.wait_file(joined(want))
-    cells = block_cells(t, range(1, 6))
     if on:
-        # exactly the pasted text is marked
-        expect("the pasted text marked", cells, [(2, 3), (2, 4), (2, 5), (3, 0)])
+        expect("the pasted text marked (the host's copy)", host_copy(t), "XY\r\nZ")
     else:
-        expect("no block after the paste", cells, [])
+        expect("no block after the paste", block_cells(t, range(1, 6)), [])
     # a cut of a new drag, in the same run
     t.drag(0, 1, 5, 1, release_mods="s")
     want[0] = want[0][5:]
@@ -327,26 +325,30 @@ def column_marquee_to_host(t):
 U = ["✓ alpha beta ✓", "✓ один ✓ 漢字", "𝄞 third 𝄞 ✓", "keep ✓"]
 
 
+def units(line, start, end=None):
+    """line[start:end] counted in UTF-16 units, as the host counts
+    positions (and cells: a surrogate pair takes two)."""
+    b = line.encode("utf-16-le")
+    return b[2 * start:None if end is None else 2 * end].decode("utf-16-le")
+
+
+def u_stream_cut(l0, p0, l1, p1):
+    return U[:l0] + [units(U[l0], 0, p0) + units(U[l1], p1)] + U[l1 + 1:]
+
+
 def u_cut_in_line(t):
     t.drag(8, 1, 12, 1, release_mods="s")  # "beta"
-    return stream_cut(U, 0, 8, 0, 12)
+    return u_stream_cut(0, 8, 0, 12)
 
 
 def u_cut_over_lines(t):
     t.drag(2, 1, 4, 3, release_mods="s")
-    # (the surrogate pair is one cell on the screen but two positions)
-    return stream_cut(U, 0, 2, 2, 5)
+    return u_stream_cut(0, 2, 2, 4)
 
 
 def u_column_cut(t):
     t.drag(2, 1, 5, 3, RIGHT, release_mods="s")
-    out = list(U)
-    for i in range(3):
-        line = out[i]
-        # screen columns 2..4; the surrogate pair at column 0 takes one cell, two units
-        cut = 3 if i == 2 else 2
-        out[i] = line[:cut] + line[cut + 3:]
-    return out
+    return [units(line, 0, 2) + units(line, 5) if i < 3 else line for i, line in enumerate(U)]
 
 
 def u_paste_stream(t):
