@@ -109,9 +109,17 @@ static bool Attach(DWORD Timeout, std::string *Why) {
   }
 }
 
-static bool Write(const INPUT_RECORD *Records, DWORD Count) {
+// When the last input other than sync's own went in: sync measures from it.
+static LARGE_INTEGER LastInput;
+
+static bool WriteRecords(const INPUT_RECORD *Records, DWORD Count) {
   DWORD Written = 0;
   return WriteConsoleInputW(Input, Records, Count, &Written) && Written == Count;
+}
+
+static bool Write(const INPUT_RECORD *Records, DWORD Count) {
+  QueryPerformanceCounter(&LastInput);
+  return WriteRecords(Records, Count);
 }
 
 static INPUT_RECORD MouseRecord(int X, int Y, DWORD Buttons, DWORD Flags, DWORD Keys) {
@@ -311,9 +319,12 @@ static std::string Run(const std::string &Line) {
     return Write(&R, 1) ? "ok" : "error input";
   }
   if (C == "key") {
-    // key VK [MODS [CHAR]]
+    // key VK [MODS [CHAR [TIMES]]]
     WCHAR Char = A.size() > 3 ? (WCHAR)Num(3) : 0;
-    return PressKey((WORD)Num(1), Char, A.size() > 2 ? KeysOf(A[2]) : 0) ? "ok" : "error input";
+    int Times = A.size() > 4 ? Num(4) : 1;
+    for (int I = 0; I < Times; I++)
+      if (!PressKey((WORD)Num(1), Char, A.size() > 2 ? KeysOf(A[2]) : 0)) return "error input";
+    return "ok";
   }
   if (C == "type") {
     // type HEXUTF8: each character as a key press
@@ -332,18 +343,24 @@ static std::string Run(const std::string &Line) {
     // Waits until the host has handled everything sent so far: a harmless
     // record (the pointer moved onto the title row, no button) is put behind
     // it, twice; the host takes the second only once it is done with the
-    // first, and so with all before it.
+    // first, and so with all before it. Answers with the microseconds from
+    // the last input before it to the host's taking the first record: the
+    // time the host (and its plug-ins) took over that input.
     DWORD Start = GetTickCount(), Timeout = (DWORD)(A.size() > 1 ? Num(1) : 30000);
+    LARGE_INTEGER Taken = {}, Frequency;
+    QueryPerformanceFrequency(&Frequency);
     for (int Round = 0; Round < 2; Round++) {
       INPUT_RECORD R = MouseRecord(0, 0, 0, MOUSE_MOVED, 0);
-      if (!Write(&R, 1)) return "error input";
+      if (!WriteRecords(&R, 1)) return "error input";
       DWORD Pending;
       while (GetNumberOfConsoleInputEvents(Input, &Pending) && Pending) {
         if (GetTickCount() - Start > Timeout) return "error the host takes no input";
-        Sleep(5);
+        Sleep(1);
       }
+      if (Round == 0) QueryPerformanceCounter(&Taken);
     }
-    return "ok";
+    long long Micro = (Taken.QuadPart - LastInput.QuadPart) * 1000000 / Frequency.QuadPart;
+    return "ok " + std::to_string(Micro);
   }
   if (C == "screen" || C == "attrs") {
     std::string S;

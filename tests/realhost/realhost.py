@@ -224,14 +224,14 @@ class Tier:
         self.mouse(x, y, button, DOUBLE, mods)
         self.release(x, y, mods)
 
-    def key(self, name, mods="", char=0):
+    def key(self, name, mods="", char=0, times=1):
         if name in VK:
             vk = VK[name]
         elif re.fullmatch(r"F\d+", name):
             vk = 0x6F + int(name[1:])
         else:
             vk = ord(name.upper())
-        self.driver("key", vk, mods or "-", char)
+        self.driver("key", vk, mods or "-", char, times)
 
     def type(self, text):
         self.driver("type", hexs(text))
@@ -343,8 +343,18 @@ def main():
     p.add_argument("--work", required=True)
     p.add_argument("-k", dest="pattern", default="")
     p.add_argument("--repeat", type=int, default=1)
+    p.add_argument("--bench", action="store_true", help="time Marquee against the host's own commands")
     args = p.parse_args()
     sys.modules.setdefault("realhost", sys.modules[__name__])
+    if args.bench:
+        import bench
+        tier = Tier(args)
+        try:
+            tier.prepare()
+            bench.run(tier, args.arch)
+        finally:
+            tier.finish()
+        return 0
     import scenarios  # noqa: F401  (registers them)
     chosen = [s for s in SCENARIOS if re.search(args.pattern, s[0])]
     tier = Tier(args)

@@ -1,0 +1,142 @@
+"""Speed against the host itself: each row times one Marquee action and the
+host's own command on the same block, in the same run, and prints their
+ratio. A time is what drive.exe's sync measures: from the last input to the
+host's taking its next one, so the host's drawing of the result counts on
+both sides alike."""
+import statistics
+
+from realhost import RIGHT, Failure
+from scenarios import clip_text, marquee, unicode_clip
+
+REPEATS = 5
+GOAL = 1.5
+LINES = ["line %05d alpha beta gamma delta" % i for i in range(10000)]
+TEXT = "".join(l + "\r\n" for l in LINES)
+ROWS = 1000
+WIDTH = 10
+COLUMN = "".join(l[:WIDTH] + "\r\n" for l in LINES[:ROWS])
+
+
+def start(t):
+    # persistent blocks: the host's own handling of a press leaves the
+    # block the row works on where it is
+    t.start_host(TEXT, registry=marquee(2), settings=["Editor.PersistentBlocks=true"])
+
+
+def took(t):
+    return int(t.driver("sync")) / 1000.0
+
+
+def mark_stream(t):
+    t.key("HOME", "c")
+    t.key("END", "cs")
+    t.driver("sync")
+
+
+def mark_column(t):
+    t.key("HOME", "c")
+    t.key("RIGHT", "as", times=WIDTH)
+    t.key("DOWN", "as", times=ROWS - 1)
+    t.driver("sync")
+
+
+def check(what, seen, wanted):
+    if seen != wanted:
+        raise Failure("%s: %d characters, expected %d" % (what, len(seen or ""), len(wanted)))
+
+
+def lines_of(t):
+    """The line count the status line shows ("Ln 1/10001")."""
+    status = t.screen()[0]
+    return int(status.split("/")[1].split("│")[0])
+
+
+# Each side: (set-up, action, judge); the set-up and the judging are not timed.
+def copy_row(mark, wanted):
+    def setup(t):
+        t.set_clipboard(unicode_clip("-"))
+        mark(t)
+
+    def judge(t):
+        check("the clipboard", clip_text(t), wanted)
+    marquee_side = (setup, lambda t: t.release(5, 5), judge)
+    host_side = (setup, lambda t: t.key("INS", "c"), judge)
+    return marquee_side, host_side, False
+
+
+def cut_row():
+    def judge(t):
+        check("the clipboard", clip_text(t), TEXT)
+        if lines_of(t) != 1:
+            raise Failure("the text after the cut has %d lines" % lines_of(t))
+    return ((mark_stream, lambda t: t.release(5, 5, "s"), judge),
+            (mark_stream, lambda t: t.key("DEL", "s"), judge), True)
+
+
+def paste_row(clip, added):
+    def setup(t):
+        t.set_clipboard(clip(t))
+        t.driver("sync")
+
+    def marquee_paste(t):
+        t.press(0, 1, RIGHT)  # scheme 2: a right click without a block pastes
+        t.driver("sync")
+        t.release(0, 1)
+
+    def judge(t):
+        if lines_of(t) != len(LINES) + 1 + added:
+            raise Failure("the text after the paste has %d lines" % lines_of(t))
+    return (setup, marquee_paste, judge), (setup, lambda t: t.key("INS", "s"), judge), True
+
+
+# The column both sides paste: Marquee's own column copy (rows and marks).
+def column_clip(t):
+    t.set_clipboard(unicode_clip("-"))
+    mark_column(t)
+    t.release(5, 5)
+    t.driver("sync")
+    check("the column copied", clip_text(t), COLUMN)
+    formats = t.clipboard()
+    t.key("HOME", "c")
+    t.key("U", "c")  # the block away
+    t.driver("sync")
+    return formats
+
+
+ROWS_TABLE = [
+    ("stream copy, 10,000 lines", "Ctrl+Ins", copy_row(mark_stream, TEXT)),
+    ("stream cut, 10,000 lines", "Shift+Del", cut_row()),
+    ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES))),
+    ("column copy, 1,000 rows", "Ctrl+Ins", copy_row(mark_column, COLUMN)),
+    ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0)),
+]
+
+
+def measure(t, side, fresh):
+    setup, action, judge = side
+    if fresh:
+        start(t)
+    setup(t)
+    action(t)
+    seconds = took(t)
+    judge(t)
+    return seconds
+
+
+def run(t, arch):
+    """Prints one line a row; returns whether every row is within the goal."""
+    within = True
+    start(t)
+    for label, command, (marquee_side, host_side, fresh) in ROWS_TABLE:
+        mine, hosts = [], []
+        for _ in range(REPEATS):
+            mine.append(measure(t, marquee_side, fresh))
+            hosts.append(measure(t, host_side, fresh))
+        m, h = statistics.median(mine), statistics.median(hosts)
+        ratio = m / h if h > 0 else float("inf")
+        ok = ratio <= GOAL
+        within = within and ok
+        print("Real host (%s) %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
+              % (arch, label, m, command, h, ratio,
+                 "(goal %.1fx)" % GOAL if ok else "OVER the goal of %.1fx" % GOAL), flush=True)
+    return within
