@@ -21,8 +21,10 @@ enum {
   MIndicatorTime = 9,
   MFormatsBottom = 11,
   MMainBottom = 12,
+  MOk = 27,
   MMonthBase = 35,  // + month 1..12
   MDialogFile = 59,
+  MNothingDelivered = 70,
 };
 
 extern HMODULE ModuleHandle;
@@ -34,6 +36,7 @@ extern int RootKeyUsable;  // false when the host's RootKey was too long to keep
 extern char TextBuffer[TEXT_BUFFER_SIZE];
 
 const char *MessageText(int Number);
+const char *Msg(int Number);  // the same, "" where the host has none
 
 // Registry: one key open at a time on the host's thread.
 HKEY OpenAlmanacKey(const char *SubKey, int Create);  // closes the one opened before

@@ -4,8 +4,20 @@
 
 char TextBuffer[TEXT_BUFFER_SIZE];
 
-void DeliverText(const char *Format, int Place, const struct tm *Time) {
+// Formats into TextBuffer. An empty text goes nowhere: on the clipboard it
+// would only throw away what the user had there. A box says why nothing came.
+static int FormatForDelivery(const char *Format, const struct tm *Time) {
   FormatDateTime(TextBuffer, sizeof TextBuffer, Format, Time);
+  if (TextBuffer[0]) return 1;
+  if (StartupReceived) {
+    const char *Lines[] = {Msg(MTitle), Msg(MNothingDelivered), Msg(MOk)};
+    StartupInfo.Message(StartupInfo.ModuleNumber, 0, NULL, Lines, 3, 1);
+  }
+  return 0;
+}
+
+void DeliverText(const char *Format, int Place, const struct tm *Time) {
+  if (!FormatForDelivery(Format, Time)) return;
   // Every host breaks an inserted text's line at a lone CR; the command line
   // holds one line.
   ReplaceLineBreaks(TextBuffer, Place == OPEN_EDITOR ? '\r' : ' ');
@@ -30,6 +42,7 @@ int ShowErrorMessage(const char *Text) {
 }
 
 extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
+  if (!FormatForDelivery(Format, Time)) return;
   // Some systems let SetClipboardData succeed without an open clipboard,
   // which would fill a clipboard another program holds: test the opening.
   if (!OpenClipboard(NULL)) {
@@ -37,7 +50,6 @@ extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
     return;
   }
   EmptyClipboard();
-  FormatDateTime(TextBuffer, sizeof TextBuffer, Format, Time);
   OemToCharA(TextBuffer, TextBuffer);
   // Line breaks go to the clipboard as CR LF, as every program reads them.
   size_t Size = strlen(TextBuffer) + 1;

@@ -20,7 +20,7 @@ const char *MessageText(int Number) {
   return StartupInfo.GetMsg(StartupInfo.ModuleNumber, Number);
 }
 
-static const char *Msg(int Number) {
+const char *Msg(int Number) {
   const char *T = MessageText(Number);
   return T ? T : "";
 }

@@ -1,7 +1,9 @@
 // Almanac's clipboard deliveries: PutAlmanac called as other code in the
-// host's process calls it, the viewer's quick insert, and the error box.
+// host's process calls it, the viewer's quick insert, the error box, and
+// formats that give no text.
 #include "almanac_fixture.h"
 
+#include <functional>
 #include <thread>
 
 using namespace emu;
@@ -17,6 +19,16 @@ static std::string ClipboardText(UINT Format = CF_TEXT) {
   }
   CloseClipboard();
   return Out;
+}
+
+static void SetClipboardText(const std::string &Text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Text.size() + 1);
+  memcpy(GlobalLock(Block), Text.c_str(), Text.size() + 1);
+  GlobalUnlock(Block);
+  EXPECT_TRUE(SetClipboardData(CF_TEXT, Block));
+  CloseClipboard();
 }
 
 typedef void(__cdecl *PutAlmanacFn)(const char *, struct tm *);
@@ -39,7 +51,6 @@ TEST_F(AlmanacClipboard, PutAlmanacWithAndWithoutATime) {
       {"%d.%m.", true, "09.12."},
       {"100%%", true, "100%"},
       {"plain text", true, "plain text"},
-      {"", true, ""},
       {"%Y-%m-%d %H:%M:%S %j %w %y %I %p %a %A %b %B", true,
        "2026-12-09 07:05:03 343 3 26 07 AM Wed Wednesday Dec December"},
       {"%U %W", true, "49 49"},
@@ -138,4 +149,60 @@ TEST_F(AlmanacClipboard, ErrorBoxWhenAnotherThreadHoldsTheClipboard) {
   EXPECT_EQ(ClipboardText(), "again");
   CloseHandle(Held);
   CloseHandle(Release);
+}
+
+// A format that gives an empty text delivers nothing, whatever the route:
+// the clipboard keeps what the user had there, the editor and the command
+// line stay as they were, and a box says why.
+TEST_F(AlmanacClipboard, EmptyTextDeliversNothingAndSaysSo) {
+  ASSERT_TRUE(LoadAlmanac());
+  ASSERT_NE(P->Msg(70), "") << "the language file's reason";
+  const int Day = CalItem("Calendar", 15);  // in the shown month, whatever its first weekday
+  struct Case {
+    const char *Route;
+    int From;
+    std::function<void()> Choose;  // the settings and the user's answers
+  } Cases[] = {
+      {"PutAlmanac", -1, [] {}},
+      {"quick insert, own format", OPEN_VIEWER,
+       [&] { SetDWord(Key("Auto"), "Custom", 1), SetString(Key("Auto"), "Format", ""), Menu(0); }},
+      {"quick insert, own format", OPEN_EDITOR, [&] { Menu(0); }},
+      {"quick insert, own format", OPEN_PLUGINSMENU, [&] { Menu(0); }},
+      {"formats menu, clipboard", OPEN_EDITOR,
+       [&] {
+         SetString(Key("Format4"), "Name", "Empty");
+         SetString(Key("Format4"), "Format", "");
+         SetDWord(Key("Format4"), "Mode", 1);
+         Menu(1), Menu(4);
+       }},
+      {"formats menu, insert", OPEN_PLUGINSMENU,
+       [&] { SetDWord(Key("Format4"), "Mode", 0x10001), Menu(1), Menu(4); }},
+      {"calendar, clipboard", OPEN_EDITOR,
+       [&] { SetString(Key("Format11"), "Format", ""), Menu(3), Dialog(Day); }},
+      {"calendar, never stored", OPEN_VIEWER,
+       [&] { DeleteRegistryTree(Key("Format11")), Menu(3), Dialog(Day); }},
+      {"calendar, insert", OPEN_EDITOR,
+       [&] { SetDWord(Key("Format11"), "Mode", 0x10000), Menu(3), Dialog(Day); }},
+      {"calendar, insert", OPEN_PLUGINSMENU, [&] { Menu(3), Dialog(Day); }},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Route << " from " << C.From);
+    SetClipboardText("the user's text");
+    H.Editor.SetText("line");
+    H.CommandLine = "dir";
+    H.Calls.clear();
+    C.Choose();
+    H.AnswerMessage(0);
+    if (C.From < 0) Put()("", nullptr);
+    else P->OpenPlugin(C.From, 0);
+    EXPECT_EQ(ClipboardText(), "the user's text");
+    EXPECT_EQ(H.Editor.GetText(), "line");
+    EXPECT_EQ(H.CommandLine, "dir");
+    auto Boxes = CallsOf(UiCall::Message);
+    ASSERT_EQ(Boxes.size(), 1u) << "one box says why";
+    EXPECT_EQ(Boxes[0]->MessageData.Lines,
+              std::vector<std::string>({P->Msg(0), P->Msg(70), P->Msg(27)}));
+    EXPECT_EQ(Boxes[0]->MessageData.ButtonsNumber, 1);
+    ExpectNoEmulatorFailures();
+  }
 }

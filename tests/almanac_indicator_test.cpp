@@ -1,6 +1,6 @@
 // Almanac's on-screen indicator, drawing into the real console screen
-// buffer. Needs a terminal: ctest runs this program under a pseudo-terminal
-// (see CMakeLists.txt); without one every test is skipped with a message.
+// buffer. Needs a terminal: ctest runs each test on a pseudo-terminal of its
+// own (on-terminal.sh); run without one, every test fails at once.
 #include "almanac_fixture.h"
 #include "starting_threads.h"
 
@@ -32,8 +32,9 @@ protected:
   void SetUp() override {
     AlmanacTest::SetUp();
     CONSOLE_SCREEN_BUFFER_INFO Info;
-    if (!GetConsoleScreenBufferInfo(Out, &Info))
-      GTEST_SKIP() << "no console: the indicator's tests need a terminal (run under script -qec)";
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(Out, &Info))
+        << "no console: the indicator's tests need a terminal (ctest gives each one; "
+           "by hand run it under script -qec)";
     Width = Info.dwSize.X;
     SetConsoleTitleA("before");
   }
@@ -228,10 +229,8 @@ TEST_F(AlmanacIndicator, CtrlOffEndsItWhenTheHeldKeysChange) {
   ASSERT_TRUE(LoadAlmanac());
   keybd_event(VK_CONTROL, 0, 0, 0);
   bool Held = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-  if (!Held) {
-    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
-    GTEST_SKIP() << "this system does not let a test hold a key down";
-  }
+  if (!Held) keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  ASSERT_TRUE(Held) << "this system does not let a test hold a key down";
   Settings("CT", 20000, 0x3F, 0, 3);
   SetDWord(Key("Indicator"), "CtrlOff", 1);
   COORD At = {(SHORT)(Width - 2), 3};

@@ -543,8 +543,7 @@ def almanac_calendar_empty_format(t):
     calendar_day(t)
     m = messages(t, "Almanac", "English")
     t.driver("sync")
-    t.wait_screen("a message box", lambda s: any("║" in r and "Calendar" not in r and r.strip("║ ") and
-                                                 "Today" not in r for r in s[1:-1]))
+    wait_text(t, m[70], "the box saying that nothing was delivered")
     expect("the clipboard", clip_text(t), "kept")
 
 
