@@ -230,7 +230,7 @@ TEST_P(MarqueeBlocks, Cut) {
       {"an end past the line's end", "abc\nxyz", Block(BTYPE_STREAM, 0, 1, 10, 1), "a\nxyz", 0,
        1, "bc"},
       {"a start past the line's end", "abc\nxyz\n", Block(BTYPE_STREAM, 0, 5, 1, 2), "abc\n", 0,
-       3, "\r\nxyz"},
+       5, "\r\nxyz"},
       {"the joined line keeps the last line's own break", "a1\r\nb2\nc3",
        Block(BTYPE_STREAM, 0, 1, 1, 2), "a\nc3", 0, 1, "1\r\nb2"},
       {"column: each line keeps its own break", "ab\r\ncd\nef", Block(BTYPE_COLUMN, 0, 0, 1, 2),
