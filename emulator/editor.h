@@ -99,7 +99,7 @@ public:
   void MarkColumn(int LineStep, int ColumnStep);
   // The block as the host copies it: a column block's rows, each padded to
   // the block's width and followed by CR LF; a stream block's text with each
-  // line's own break (CR LF for a line without one). Empty without a block.
+  // line's own break. Empty without a block.
   std::string CopyBlockText() const;
   // Shift+Ins: a block that does not persist is deleted first; stream text
   // is typed at the cursor (any line break is one), which ends after it;

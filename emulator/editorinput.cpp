@@ -86,7 +86,7 @@ std::string EditorModel::CopyBlockText() const {
       Text.append(static_cast<size_t>(std::max(0, Blk.Width - Shown)), ' ');
       Text += "\r\n";
     } else if (Through) {
-      Text += L.Eol.empty() ? "\r\n" : L.Eol;
+      Text += L.Eol;
     }
   }
   return Text;

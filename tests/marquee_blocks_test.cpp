@@ -180,6 +180,43 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
   }
 }
 
+// A column between Marquee and the host's own commands, both ways: the host
+// marks with Alt+Shift+arrows, copies with Ctrl+Ins and pastes with Shift+Ins,
+// each in its own clipboard formats (the 1.7x host's or the later hosts').
+TEST_P(MarqueeBlocks, ColumnsTravelBetweenMarqueeAndTheHostsOwnCommands) {
+  const std::string Text = "alpha beta gamma\nsecond line here\nthird\nfourth line is long\n";
+  const std::string After =
+      "alpha beta gamma\nsecond line here\nthird alp\nfourthsec line is long\n";
+  auto Key = [&](WORD Code, DWORD Keys) { Send(P, {Ev{Emulator::KeyEvent(Code, Keys), 0}}); };
+  const DWORD AltShift = Alt | Shift;
+
+  SCOPED_TRACE("the host's copy, Marquee's paste");
+  H.Editor.SetText(Text);
+  H.Editor.SetCursor(0, 0);
+  for (WORD Code : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN}) Key(Code, AltShift);
+  ExpectBlock(Block(BTYPE_COLUMN, 0, 0, 3, 2));
+  Key(VK_INSERT, Ctrl);
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "alp\r\nsec\r\n");
+  if (GetParam() == HostProfile::Later) {
+    for (UINT Mark : {VerticalBlockUnicodeFormat(), ColumnSelectFormat()})
+      EXPECT_EQ(ClipboardBytes(Mark), std::string(4, '\0'));
+    EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
+    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
+  } else {
+    EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "alp\r\nsec\r\n");
+  }
+  PasteAt(6, 3);
+  EXPECT_EQ(H.Editor.GetText(), After);
+
+  SCOPED_TRACE("Marquee's copy, the host's paste");
+  H.Editor.SetText(Text);
+  Send(P, {Press(0, 1, R), Move(3, 2, R), Release(3, 2)});
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "alp\r\nsec\r\n");
+  Send(P, {Press(6, 3, L), Release(6, 3)});
+  Key(VK_INSERT, Shift);
+  EXPECT_EQ(H.Editor.GetText(), After);
+}
+
 // Some editors promise "MSDEVColumnSelect" without data (rendered on request
 // by a window of theirs): the mark alone is what counts.
 TEST_P(MarqueeBlocks, ColumnMarkPromisedWithoutData) {
