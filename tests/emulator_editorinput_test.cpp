@@ -1,11 +1,13 @@
 // The host's editor acting on its own: mouse events no plug-in claimed, its
 // column marking, copy and paste.
-#include "emulator/editor.h"
+#include "editor_block.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using blocks::Block;
+using blocks::BlockText;
 using emu::EditorBlock;
 using emu::EditorModel;
 
@@ -16,22 +18,6 @@ std::string Numbered(int Count) {
   for (int I = 0; I < Count; ++I)
     R += "line" + std::to_string(10 + I) + "\n";
   return R;
-}
-
-std::string BlockText(const EditorBlock &B) {
-  return "type " + std::to_string(B.Type) + " line " + std::to_string(B.StartLine) + " pos " +
-         std::to_string(B.StartPos) + " width " + std::to_string(B.Width) + " height " +
-         std::to_string(B.Height);
-}
-
-EditorBlock MakeBlock(int Type, int Line, int Pos, int Width, int Height) {
-  EditorBlock B;
-  B.Type = Type;
-  B.StartLine = Line;
-  B.StartPos = Pos;
-  B.Width = Width;
-  B.Height = Height;
-  return B;
 }
 
 const unsigned Left = 1, Right = 2, Middle = 4;
@@ -72,7 +58,7 @@ TEST(EditorTakeMouse, WhatTheEditorDoesWithAnEventNoPluginClaimed) {
     E.SetOptions(C.Options);
     E.SetCursor(C.Line, 2);
     E.SetView(3, 0);
-    E.SetBlock(MakeBlock(BTYPE_STREAM, 2, 0, 3, 1));
+    E.SetBlock(Block(BTYPE_STREAM, 2, 0, 3, 1));
     E.TakeMouse(C.X, C.Y, C.Buttons);
     EXPECT_EQ(E.Block().Type, C.BlockKept ? BTYPE_STREAM : BTYPE_NONE);
     EXPECT_EQ(E.CurLine(), C.CurLine);
@@ -98,15 +84,15 @@ TEST(EditorMarkColumn, GrowsAndShrinksFromTheOtherCorner) {
     EditorBlock Block;
     int CurLine, CurPos;
   } Steps[] = {
-      {0, 1, MakeBlock(BTYPE_COLUMN, 0, 1, 1, 1), 0, 2},
-      {0, 1, MakeBlock(BTYPE_COLUMN, 0, 1, 2, 1), 0, 3},
-      {1, 0, MakeBlock(BTYPE_COLUMN, 0, 1, 2, 2), 1, 3},
-      {0, -1, MakeBlock(BTYPE_COLUMN, 0, 1, 1, 2), 1, 2},
-      {0, -1, MakeBlock(BTYPE_COLUMN, 0, 1, 0, 2), 1, 1},
-      {0, -1, MakeBlock(BTYPE_COLUMN, 0, 0, 1, 2), 1, 0},
-      {0, -1, MakeBlock(BTYPE_COLUMN, 0, 0, 1, 2), 1, 0},  // no column left of 0
-      {-1, 0, MakeBlock(BTYPE_COLUMN, 0, 0, 1, 1), 0, 0},
-      {-1, 0, MakeBlock(BTYPE_COLUMN, 0, 0, 1, 1), 0, 0},  // no line above 0
+      {0, 1, Block(BTYPE_COLUMN, 0, 1, 1, 1), 0, 2},
+      {0, 1, Block(BTYPE_COLUMN, 0, 1, 2, 1), 0, 3},
+      {1, 0, Block(BTYPE_COLUMN, 0, 1, 2, 2), 1, 3},
+      {0, -1, Block(BTYPE_COLUMN, 0, 1, 1, 2), 1, 2},
+      {0, -1, Block(BTYPE_COLUMN, 0, 1, 0, 2), 1, 1},
+      {0, -1, Block(BTYPE_COLUMN, 0, 0, 1, 2), 1, 0},
+      {0, -1, Block(BTYPE_COLUMN, 0, 0, 1, 2), 1, 0},  // no column left of 0
+      {-1, 0, Block(BTYPE_COLUMN, 0, 0, 1, 1), 0, 0},
+      {-1, 0, Block(BTYPE_COLUMN, 0, 0, 1, 1), 0, 0},  // no line above 0
   };
   EditorModel E;
   E.SetText("alpha\nsecond\nthird\n");
@@ -121,7 +107,7 @@ TEST(EditorMarkColumn, GrowsAndShrinksFromTheOtherCorner) {
   // Started away from the block's corners: a new block from the cursor.
   E.SetCursor(2, 4);
   E.MarkColumn(0, 1);
-  EXPECT_EQ(BlockText(E.Block()), BlockText(MakeBlock(BTYPE_COLUMN, 2, 4, 1, 1)));
+  EXPECT_EQ(BlockText(E.Block()), BlockText(Block(BTYPE_COLUMN, 2, 4, 1, 1)));
 }
 
 TEST(EditorCopyBlockText, AsTheHostCopiesIt) {
@@ -132,15 +118,15 @@ TEST(EditorCopyBlockText, AsTheHostCopiesIt) {
     std::string Copied;
   } Cases[] = {
       {"column rows padded to the width, each with CR LF", "abcdefgh\nab\nabcdefgh",
-       MakeBlock(BTYPE_COLUMN, 0, 2, 4, 3), "cdef\r\n    \r\ncdef\r\n"},
-      {"a column over a tab counts screen columns", "\txyz\n", MakeBlock(BTYPE_COLUMN, 0, 8, 2, 1),
+       Block(BTYPE_COLUMN, 0, 2, 4, 3), "cdef\r\n    \r\ncdef\r\n"},
+      {"a column over a tab counts screen columns", "\txyz\n", Block(BTYPE_COLUMN, 0, 8, 2, 1),
        "xy\r\n"},
-      {"a column running past the file's end", "ab\ncd", MakeBlock(BTYPE_COLUMN, 1, 0, 1, 5),
+      {"a column running past the file's end", "ab\ncd", Block(BTYPE_COLUMN, 1, 0, 1, 5),
        "c\r\n"},
       {"stream lines keep their own breaks", "one\r\ntwo\nthree",
-       MakeBlock(BTYPE_STREAM, 0, 1, 1, 3), "ne\r\ntwo\nth"},
+       Block(BTYPE_STREAM, 0, 1, 1, 3), "ne\r\ntwo\nth"},
       {"a stream through a last line without a break: none made up", "one\ntwo",
-       MakeBlock(BTYPE_STREAM, 1, 0, 0, 2), "two"},
+       Block(BTYPE_STREAM, 1, 0, 0, 2), "two"},
       {"no block: nothing", "abc", EditorBlock(), ""},
   };
   for (const Case &C : Cases) {
@@ -168,8 +154,8 @@ TEST(EditorPasteText, ColumnsAndStreams) {
       {"rows without a last break, lone LF and CR", "0123\n0123\n0123\n", EditorBlock(), 0,
        "x\ny\rz", true, "01x23\n01y23\n01z23\n", 0, 2},
       {"a block that does not persist goes first", "abcdef\n",
-       MakeBlock(BTYPE_STREAM, 0, 1, 2, 1), 0, "XY", false, "aXYdef\n", 0, 3},
-      {"a persistent block stays", "abcdef\n", MakeBlock(BTYPE_STREAM, 0, 4, 1, 1),
+       Block(BTYPE_STREAM, 0, 1, 2, 1), 0, "XY", false, "aXYdef\n", 0, 3},
+      {"a persistent block stays", "abcdef\n", Block(BTYPE_STREAM, 0, 4, 1, 1),
        EOPT_PERSISTENTBLOCKS, "XY", false, "aXYbcdef\n", 0, 3},
       {"stream text: every kind of break is one", "abc\n", EditorBlock(), 0, "X\r\nY\nZ", false,
        "abX\nY\nZc\n", 2, 1},
