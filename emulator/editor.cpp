@@ -131,6 +131,7 @@ void EditorModel::SetOptions(FARDWORD O) {
 }
 
 void EditorModel::SetAnsiMode(bool A) { Ansi = A; }
+bool EditorModel::AnsiMode() const { return Ansi; }
 
 void EditorModel::SetCursor(int L, int P) {
   CurLineNo = L;

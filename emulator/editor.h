@@ -51,8 +51,9 @@ public:
   void SetFileName(const std::string &FullPath);
   void SetWindow(int SizeX, int SizeY);  // default 80 x 23
   void SetTabSize(int TabSize);          // default 8
-  void SetOptions(FARDWORD Options);     // EOPT_*
+  void SetOptions(FARDWORD Options);     // EOPT_*; EOPT_CURSORBEYONDEOL by default
   void SetAnsiMode(bool Ansi);           // code table: OEM (default) or ANSI
+  bool AnsiMode() const;
   void SetCursor(int Line, int Pos);     // real position; view follows
   void SetView(int TopScreenLine, int LeftPos);
   void SetBlock(const EditorBlock &Block);
@@ -86,6 +87,26 @@ public:
   // The host's EditorControl, Param as the host receives it.
   int Control(int Command, void *Param);
 
+  // The host's editor itself (editorinput.cpp), for what no plug-in claimed.
+  // A mouse event (Buttons: 1 left, 2 right, 4 middle): with the left or
+  // right button held a block that does not persist goes; with any button
+  // held the top row (0) scrolls the view a line up, the row below the text
+  // a line down, and a text row puts the cursor at the pointer.
+  void TakeMouse(int X, int Y, unsigned Buttons);
+  // Alt+Shift+arrows: the cursor moves a line or screen column and the
+  // column block runs from its other corner (or from where the cursor was,
+  // when it stood on no corner) to the cursor.
+  void MarkColumn(int LineStep, int ColumnStep);
+  // The block as the host copies it: a column block's rows, each padded to
+  // the block's width and followed by CR LF; a stream block's text with each
+  // line's own break. Empty without a block.
+  std::string CopyBlockText() const;
+  // Shift+Ins: a block that does not persist is deleted first; stream text
+  // is typed at the cursor (any line break is one), which ends after it;
+  // column rows go into the lines from the cursor's down, at its screen
+  // column (short lines padded, lines added at the end), the cursor stays.
+  void PasteText(const std::string &Text, bool Column);
+
 private:
   // Lines live in a gap buffer so that runs of deletions and insertions at
   // one place (a cut or paste of many lines) cost no quadratic work.
@@ -99,7 +120,7 @@ private:
 
   std::string FileName;
   int SizeX = 80, SizeY = 23, TabSize = 8;
-  FARDWORD Options = 0;
+  FARDWORD Options = EOPT_CURSORBEYONDEOL;  // the hosts' default
   bool Ansi = false;
   HostProfile Host = HostProfile::Classic;
   int CurLineNo = 0, CurPosNo = 0, Top = 0, Left = 0, OvertypeOn = 0;
@@ -118,6 +139,7 @@ private:
   std::vector<EditorCall> Log;
 
   void ScrollToCursor();
+  void ScrollView(int Step);
   void ClampCursor();
   std::string NewLineBreak() const;
   std::string FileLineBreak() const;

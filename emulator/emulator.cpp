@@ -785,25 +785,4 @@ Plugin *Emulator::FindPlugin(intptr_t ModuleNumber, const char *ServiceName) {
   return nullptr;
 }
 
-INPUT_RECORD Emulator::MouseEvent(int X, int Y, DWORD Buttons, DWORD ControlKeys,
-                                  DWORD EventFlags) {
-  INPUT_RECORD R;
-  memset(&R, 0, sizeof R);
-  R.EventType = MOUSE_EVENT;
-  R.Event.MouseEvent.dwMousePosition.X = (SHORT)X;
-  R.Event.MouseEvent.dwMousePosition.Y = (SHORT)Y;
-  R.Event.MouseEvent.dwButtonState = Buttons;
-  R.Event.MouseEvent.dwControlKeyState = ControlKeys;
-  R.Event.MouseEvent.dwEventFlags = EventFlags;
-  return R;
-}
-
-int Emulator::SendInput(Plugin &P, const INPUT_RECORD &Rec) {
-  if (!P.ProcessEditorInput) {
-    AddFailure(P.Path + " has no ProcessEditorInput");
-    return 0;
-  }
-  return P.ProcessEditorInput(&Rec);
-}
-
 }  // namespace emu

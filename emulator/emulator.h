@@ -186,9 +186,14 @@ public:
   std::vector<std::string> TakeFailures();
   void AddFailure(const std::string &Text);
 
-  // Mouse events as the console delivers them.
+  // Mouse and key events as the console delivers them (input.cpp). The
+  // plug-in gets each first; what it does not claim (result 0) goes on to the
+  // host's editor, as the hosts do: see EditorModel::TakeMouse. Of the keys
+  // the editor knows Alt+Shift+arrows (column marking), Ctrl+Ins (copy) and
+  // Shift+Ins (paste), with the clipboard formats of the host played.
   static INPUT_RECORD MouseEvent(int X, int Y, DWORD Buttons, DWORD ControlKeys = 0,
                                  DWORD EventFlags = 0);
+  static INPUT_RECORD KeyEvent(WORD VirtualKey, DWORD ControlKeys = 0);
   int SendInput(Plugin &P, const INPUT_RECORD &Rec);
 
   // Service internals, public for the service trampolines.

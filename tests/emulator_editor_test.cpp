@@ -237,6 +237,7 @@ TEST(EditorSelect, StreamBlocksAreStoredAsGiven) {
 // screen columns convert no further than the line's end.
 TEST(EditorSelect, ColumnsOnTabbedLinesStopAtTheEnd) {
   EditorModel E;
+  E.SetOptions(0);
   E.SetText("\tx\nab");
   ASSERT_NE(Select(E, BTYPE_COLUMN, 0, 9, 5, 2), 0);
   EXPECT_EQ(Sel(E, 0), std::make_pair(2, 2));
@@ -431,6 +432,7 @@ TEST(EditorInsertString, SplitsAtCursor) {
 
 TEST(EditorDeleteString, DeletesCursorLine) {
   EditorModel E;
+  E.SetOptions(0);
   E.SetText("only");
   E.SetCursor(0, 3);
   EXPECT_NE(E.Control(ECTL_DELETESTRING, nullptr), 0);

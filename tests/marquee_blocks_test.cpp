@@ -106,8 +106,9 @@ TEST_P(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT), Z(Rows));
   EXPECT_EQ(ClipboardBytes(CF_TEXT), Z(Rows));
   EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Wide(L"cdef\r\ncd  \r\ncdef\r\n"));
-  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), Wide(L"cdef\r\ncd  \r\ncdef\r\n"));
-  EXPECT_EQ(ClipboardBytes(ColumnSelectFormat()), std::string(1, '\0'));
+  // The marks hold no rows, as the later hosts put them.
+  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), std::string(4, '\0'));
+  EXPECT_EQ(ClipboardBytes(ColumnSelectFormat()), std::string(4, '\0'));
   EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
   // Marquee's own paste still takes the column.
   PasteAt(0, 1);
@@ -135,6 +136,7 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
   const UINT Vertical = VerticalBlockFormat(), VerticalUnicode = VerticalBlockUnicodeFormat(),
              Msdev = ColumnSelectFormat(), Borland = BorlandBlockTypeFormat();
   const std::string Pasted = "345abcdefgh\n   abcd\nabcdefgh\n";
+  const std::string NoRows(4, '\0');
   struct Case {
     const char *Why;
     std::vector<std::pair<UINT, std::string>> Clip;
@@ -142,7 +144,8 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
   } Cases[] = {
       {"ours, all formats", Ours, Pasted},
       {"FAR_VerticalBlock alone", Kept({Vertical}), Pasted},
-      {"FAR_VerticalBlock_Unicode alone", Kept({VerticalUnicode}), Pasted},
+      {"Unicode text and FAR_VerticalBlock_Unicode", Kept({CF_UNICODETEXT, VerticalUnicode}),
+       Pasted},
       {"Unicode text and MSDEVColumnSelect", Kept({CF_UNICODETEXT, Msdev}), Pasted},
       {"ANSI text and the Borland block type", Kept({CF_TEXT, Borland}), Pasted},
       {"OEM text and MSDEVColumnSelect", Kept({CF_OEMTEXT, Msdev}), Pasted},
@@ -152,11 +155,15 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
        "12abcdefgh\n34abcd\n56abcdefgh\n"},
       {"another editor: ANSI text marked by the Borland block type",
        {{CF_TEXT, Z("12\r\n34")}, {Borland, "\x02"}}, "12abcdefgh\n34abcd\nabcdefgh\n"},
-      {"the later hosts: FAR_VerticalBlock_Unicode, converted to OEM",
-       {{CF_UNICODETEXT, Wide(L"text")}, {VerticalUnicode, Wide(L"\u00e9\u00bd\r\nxy\r\n")}},
+      {"the later hosts' own copy: the rows in the text, converted to OEM, and three marks",
+       {{CF_UNICODETEXT, Wide(L"\u00e9\u00bd\r\nxy\r\n")}, {VerticalUnicode, NoRows},
+        {Msdev, NoRows}, {Borland, "\x02"}},
        "\x82\xAB" "abcdefgh\nxyabcd\nabcdefgh\n"},
-      {"FAR_VerticalBlock comes before FAR_VerticalBlock_Unicode",
-       {{VerticalUnicode, Wide(L"uu\r\n")}, {Vertical, Z("oo\r\n")}},
+      {"FAR_VerticalBlock_Unicode is a mark whatever it holds",
+       {{CF_UNICODETEXT, Wide(L"12\r\n34\r\n")}, {VerticalUnicode, "\xFF\xFEo"}},
+       "12abcdefgh\n34abcd\nabcdefgh\n"},
+      {"FAR_VerticalBlock's own rows come before the marked text",
+       {{CF_UNICODETEXT, Wide(L"uu\r\n")}, {VerticalUnicode, NoRows}, {Vertical, Z("oo\r\n")}},
        "ooabcdefgh\nabcd\nabcdefgh\n"},
       {"a Borland block type other than a column is a stream",
        {{CF_TEXT, Z("12\r\n34")}, {Borland, "\x01"}}, "12\n34abcdefgh\nabcd\nabcdefgh\n"},
@@ -171,6 +178,43 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
     PasteAt(0, 1);
     EXPECT_EQ(H.Editor.GetText(), C.After);
   }
+}
+
+// A column between Marquee and the host's own commands, both ways: the host
+// marks with Alt+Shift+arrows, copies with Ctrl+Ins and pastes with Shift+Ins,
+// each in its own clipboard formats (the 1.7x host's or the later hosts').
+TEST_P(MarqueeBlocks, ColumnsTravelBetweenMarqueeAndTheHostsOwnCommands) {
+  const std::string Text = "alpha beta gamma\nsecond line here\nthird\nfourth line is long\n";
+  const std::string After =
+      "alpha beta gamma\nsecond line here\nthird alp\nfourthsec line is long\n";
+  auto Key = [&](WORD Code, DWORD Keys) { Send(P, {Ev{Emulator::KeyEvent(Code, Keys), 0}}); };
+  const DWORD AltShift = Alt | Shift;
+
+  SCOPED_TRACE("the host's copy, Marquee's paste");
+  H.Editor.SetText(Text);
+  H.Editor.SetCursor(0, 0);
+  for (WORD Code : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN}) Key(Code, AltShift);
+  ExpectBlock(Block(BTYPE_COLUMN, 0, 0, 3, 2));
+  Key(VK_INSERT, Ctrl);
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "alp\r\nsec\r\n");
+  if (GetParam() == HostProfile::Later) {
+    for (UINT Mark : {VerticalBlockUnicodeFormat(), ColumnSelectFormat()})
+      EXPECT_EQ(ClipboardBytes(Mark), std::string(4, '\0'));
+    EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
+    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
+  } else {
+    EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "alp\r\nsec\r\n");
+  }
+  PasteAt(6, 3);
+  EXPECT_EQ(H.Editor.GetText(), After);
+
+  SCOPED_TRACE("Marquee's copy, the host's paste");
+  H.Editor.SetText(Text);
+  Send(P, {Press(0, 1, R), Move(3, 2, R), Release(3, 2)});
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "alp\r\nsec\r\n");
+  Send(P, {Press(6, 3, L), Release(6, 3)});
+  Key(VK_INSERT, Shift);
+  EXPECT_EQ(H.Editor.GetText(), After);
 }
 
 // Some editors promise "MSDEVColumnSelect" without data (rendered on request
@@ -223,7 +267,7 @@ TEST_P(MarqueeBlocks, Cut) {
       {"an end past the line's end", "abc\nxyz", Block(BTYPE_STREAM, 0, 1, 10, 1), "a\nxyz", 0,
        1, "bc"},
       {"a start past the line's end", "abc\nxyz\n", Block(BTYPE_STREAM, 0, 5, 1, 2), "abc\n", 0,
-       3, "\r\nxyz"},
+       5, "\r\nxyz"},
       {"the joined line keeps the last line's own break", "a1\r\nb2\nc3",
        Block(BTYPE_STREAM, 0, 1, 1, 2), "a\nc3", 0, 1, "1\r\nb2"},
       {"column: each line keeps its own break", "ab\r\ncd\nef", Block(BTYPE_COLUMN, 0, 0, 1, 2),

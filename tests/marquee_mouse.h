@@ -3,6 +3,7 @@
 #ifndef TESTS_MARQUEE_MOUSE_H
 #define TESTS_MARQUEE_MOUSE_H
 
+#include "editor_block.h"
 #include "fixture.h"
 
 #include <string>
@@ -32,21 +33,8 @@ inline Ev Double(int X, int Y, DWORD B, DWORD K = 0, int Res = -1) {
   return {emu::Emulator::MouseEvent(X, Y, B, K, DOUBLE_CLICK), Res};
 }
 
-inline std::string BlockText(const emu::EditorBlock &B) {
-  char Buf[80];
-  snprintf(Buf, sizeof Buf, "type %d line %d pos %d width %d height %d", B.Type, B.StartLine,
-           B.StartPos, B.Width, B.Height);
-  return Buf;
-}
-inline emu::EditorBlock Block(int Type, int Line, int Pos, int Width, int Height) {
-  emu::EditorBlock B;
-  B.Type = Type;
-  B.StartLine = Line;
-  B.StartPos = Pos;
-  B.Width = Width;
-  B.Height = Height;
-  return B;
-}
+using blocks::Block;
+using blocks::BlockText;
 
 // The clipboard as other programs see it.
 inline std::vector<UINT> ClipboardFormats() {

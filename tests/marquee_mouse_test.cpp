@@ -117,6 +117,7 @@ TEST_P(MarqueeMouse, DragStates) {
     std::vector<Ev> Events;
     EditorBlock Block;
     int CurLine, CurPos;
+    FARDWORD Options = EOPT_CURSORBEYONDEOL;  // the hosts' default
   } Cases[] = {
       {"upward stream drag runs from the pointer to the anchor", SchemeText,
        {Press(5, 3, L), Move(2, 1, L)}, Block(BTYPE_STREAM, 0, 2, 3, 3), 0, 2},
@@ -128,18 +129,22 @@ TEST_P(MarqueeMouse, DragStates) {
        {Press(3, 1, L), Move(3, 2, L)}, Block(BTYPE_STREAM, 0, 3, 0, 2), 1, 3},
       {"column drag in the anchor's column: no block", SchemeText,
        {Press(3, 1, R), Move(5, 3, R), Move(3, 3, R)}, Block(0, 0, 0, 0, 0), 2, 3},
-      {"a press on a short line anchors at its end", "ab\nlonger line\n",
-       {Press(10, 1, L), Move(5, 2, L)}, Block(BTYPE_STREAM, 0, 2, 3, 2), 1, 5},
+      {"a press past a short line's end anchors at the pointer", "ab\nlonger line\n",
+       {Press(10, 1, L), Move(5, 2, L)}, Block(BTYPE_STREAM, 0, 10, -5, 2), 1, 5},
+      {"without cursor beyond end of line: at the line's end", "ab\nlonger line\n",
+       {Press(10, 1, L), Move(5, 2, L)}, Block(BTYPE_STREAM, 0, 2, 3, 2), 1, 5, 0},
       {"wheel and two-button presses neither start nor end a drag", SchemeText,
        {Press(1, 1, L), Ev{Emulator::MouseEvent(1, 1, 0x00780000, 0, MOUSE_WHEELED), 0},
-        Press(2, 1, L | R, 0, 0), Move(4, 1, L | R)},
+        Press(2, 1, L | R), Move(4, 1, L | R)},
        Block(BTYPE_STREAM, 0, 1, 3, 1), 0, 4},
+      // What Marquee leaves, the host's editor takes: it drops the block and
+      // puts the cursor at the pointer.
       {"a move without buttons ends the drag", SchemeText,
        {Press(1, 1, L), Move(4, 1, L), Move(5, 1, 0, 0, 0), Move(6, 1, L, 0, 0)},
-       Block(BTYPE_STREAM, 0, 1, 3, 1), 0, 4},
+       Block(0, 0, 0, 0, 0), 0, 6},
       {"a press outside the text is the host's", SchemeText,
        {Press(3, 0, L, 0, 0), Press(3, 24, L, 0, 0), Move(6, 2, L, 0, 0)},
-       Block(0, 0, 0, 0, 0), 1, 1},
+       Block(0, 0, 0, 0, 0), 1, 6},
       {"key events are the host's", SchemeText, {Ev{INPUT_RECORD{KEY_EVENT, {}}, 0}},
        Block(0, 0, 0, 0, 0), 1, 1},
   };
@@ -149,6 +154,7 @@ TEST_P(MarqueeMouse, DragStates) {
     Plugin *P = LoadWithMethod(1);
     ASSERT_TRUE(P);
     H.Editor.SetText(C.Text);
+    H.Editor.SetOptions(C.Options);
     H.Editor.SetCursor(1, 1);
     Send(P, C.Events);
     ExpectBlock(C.Block);
@@ -160,6 +166,8 @@ TEST_P(MarqueeMouse, PressOutsideTheTextStillCopiesOnRelease) {
   Plugin *P = LoadWithMethod(2);
   ASSERT_TRUE(P);
   H.Editor.SetText(SchemeText);
+  // The host's editor takes the press: a block that does not persist would go.
+  H.Editor.SetOptions(EOPT_PERSISTENTBLOCKS);
   H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 0, 5, 1));
   FillClipboard({{CF_OEMTEXT, Z("clip")}});
   Send(P, {Press(3, 0, L, 0, 0), Release(3, 0)});
@@ -174,20 +182,21 @@ TEST_P(MarqueeMouse, DraggingAtTheEdgesScrollsOneStepPerEvent) {
   for (int I = 0; I < 100; I++) Text += "line " + std::to_string(I) + std::string(100, '.') + "\n";
   H.Editor.SetText(Text);
   Send(P, {Press(2, 5, L)});
-  // Below the text: the cursor goes to the line under the last visible one;
-  // the host gets the event too.
-  Send(P, {Move(2, 24, L, 0, 0)});
+  // Below the text: the cursor goes to the line under the last visible one.
+  // The drag keeps every event: the host's editor would scroll once more and
+  // drop the block.
+  Send(P, {Move(2, 24, L)});
   EXPECT_EQ(H.Editor.TopScreenLine(), 1);
   ExpectCursor(23, 2);
-  Send(P, {Move(2, 30, L, 0, 0)});
+  Send(P, {Move(2, 30, L)});
   EXPECT_EQ(H.Editor.TopScreenLine(), 2);
   ExpectCursor(24, 2);
   ExpectBlock(Block(BTYPE_STREAM, 4, 2, 0, 21));
   // Above: one line up, until line 0 is at the top; then only the column moves.
-  Send(P, {Move(3, 0, L, 0, 0)});
+  Send(P, {Move(3, 0, L)});
   EXPECT_EQ(H.Editor.TopScreenLine(), 1);
   ExpectCursor(1, 3);
-  Send(P, {Move(3, 0, L, 0, 0), Move(4, 0, L, 0, 0)});
+  Send(P, {Move(3, 0, L), Move(4, 0, L)});
   EXPECT_EQ(H.Editor.TopScreenLine(), 0);
   ExpectCursor(0, 4);
   ExpectBlock(Block(BTYPE_STREAM, 0, 4, -2, 5));
@@ -201,6 +210,51 @@ TEST_P(MarqueeMouse, DraggingAtTheEdgesScrollsOneStepPerEvent) {
   Send(P, {Move(0, 3, L), Move(0, 3, L)});
   EXPECT_EQ(H.Editor.LeftPos(), 0);
   ExpectCursor(2, 0);
+}
+
+// A drag that reaches the top row or the row below the text keeps its
+// block, whether blocks persist or not, and its release copies it (scheme 2).
+TEST_P(MarqueeMouse, DragsOntoTheEdgesKeepAndCopyTheBlock) {
+  std::string Text;
+  std::vector<std::string> Lines;
+  for (int I = 0; I < 60; I++) {
+    Lines.push_back("line " + std::to_string(10 + I) + " alpha");
+    Text += Lines.back() + "\n";
+  }
+  // Lines First to Last, from position 5 of the first to position 5 of the last.
+  auto Span = [&](int First, int Last) {
+    std::string R = Lines[First].substr(5);
+    for (int I = First + 1; I < Last; I++) R += "\r\n" + Lines[I];
+    return R + "\r\n" + Lines[Last].substr(0, 5);
+  };
+  struct Case {
+    const char *Why;
+    int Top;
+    std::vector<Ev> Events;
+    int First, Last;
+  } Cases[] = {
+      {"down: three events below the text, three lines", 0,
+       {Press(5, 1, L), Move(5, 24, L), Move(5, 24, L), Move(5, 24, L), Release(5, 24)}, 0, 25},
+      {"up: three events on the top row, three lines", 3,
+       {Press(5, 5, L), Move(5, 0, L), Move(5, 0, L), Move(5, 0, L), Release(5, 0)}, 0, 7},
+  };
+  for (const Case &C : Cases) {
+    for (FARDWORD Options : {FARDWORD(EOPT_CURSORBEYONDEOL),
+                             FARDWORD(EOPT_CURSORBEYONDEOL | EOPT_PERSISTENTBLOCKS)}) {
+      SCOPED_TRACE(std::string(C.Why) + (Options & EOPT_PERSISTENTBLOCKS ? ", persistent" : ""));
+      ResetHost();
+      Plugin *P = LoadWithMethod(2);
+      ASSERT_TRUE(P);
+      H.Editor.SetText(Text);
+      H.Editor.SetOptions(Options);
+      H.Editor.SetCursor(C.Top, 0);
+      H.Editor.SetView(C.Top, 0);
+      FillClipboard({{CF_OEMTEXT, Z("clip")}});
+      Send(P, C.Events);
+      EXPECT_EQ(ClipboardText(CF_OEMTEXT), Span(C.First, C.Last));
+      ExpectBlock(Block(BTYPE_STREAM, C.First, 5, 0, C.Last - C.First + 1));
+    }
+  }
 }
 
 static int SystemDoubleClickSpeed() {
@@ -255,6 +309,7 @@ TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
     int Result;
     EditorBlock Block;
     int CurPos;
+    FARDWORD Options = 0;
   } Cases[] = {
       {"on a letter", "foo_bar baz", 4, L, -1, Block(BTYPE_STREAM, 0, 0, 7, 1), 7},
       {"on the blank between words: the word to the left", "foo_bar baz", 7, L, -1,
@@ -265,6 +320,8 @@ TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
        Block(BTYPE_STREAM, 0, 0, 7, 1), 7},
       {"empty line: an empty block", "", 0, L, -1, Block(BTYPE_STREAM, 0, 0, 0, 1), 0},
       {"right of the line's end: the host's", "short", 20, L, 0, Block(0, 0, 0, 0, 0), 5},
+      {"right of the line's end, the cursor beyond it: the word before", "short", 20, L, -1,
+       Block(BTYPE_STREAM, 0, 0, 5, 1), 5, EOPT_CURSORBEYONDEOL},
       {"right button after a tab: a column block at the word's screen column", "\tword more", 10,
        R, -1, Block(BTYPE_COLUMN, 0, 8, 4, 1), 5},
       {"an OEM letter whose ANSI form is above 0xBF is a word character", "caf\x82 x", 1, L, -1,
@@ -278,6 +335,7 @@ TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
     Plugin *P = LoadWithMethod(1);
     ASSERT_TRUE(P);
     H.Editor.SetText(std::string(C.Line) + "\nnext\n");
+    H.Editor.SetOptions(C.Options);
     Send(P, {Press(C.X, 1, C.Buttons), Release(C.X, 1), Double(C.X, 1, C.Buttons, 0, C.Result)});
     ExpectBlock(C.Block);
     ExpectCursor(0, C.CurPos);

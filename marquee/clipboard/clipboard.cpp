@@ -45,7 +45,11 @@ static void FillUnicode(void *Data, const char *Text, size_t Length) {
   if (Count <= 0) Wide[0] = 0;
 }
 
-static void FillByte(void *Data, const char *Text, size_t) { *(char *)Data = *Text; }
+static void FillBytes(void *Data, const char *Bytes, size_t Size) { memcpy(Data, Bytes, Size); }
+
+static void SetClipboardMark(UINT Format, const char *Bytes, size_t Size) {
+  SetClipboardBlock(Format, Size, FillBytes, Bytes, Size);
+}
 
 static const char VerticalBlockFormat[] = "FAR_VerticalBlock";
 static const char VerticalBlockUnicodeFormat[] = "FAR_VerticalBlock_Unicode";
@@ -73,13 +77,15 @@ static bool PutTextFormats(const char *Text, bool Column) {
     SetClipboardBlock(CF_UNICODETEXT, 2 * (Length + 1), FillUnicode, Text, Length);
   if (Column) {
     SetClipboardBlock(Vertical, Length + 1, FillOem, Text, Length);
-    if (VerticalUnicode)
-      SetClipboardBlock(VerticalUnicode, 2 * (Length + 1), FillUnicode, Text, Length);
-    // Readers ask only whether it is there; a real block (rather than a
-    // promise of data nobody renders) is safe for every reader.
-    if (ColumnSelect) SetClipboardBlock(ColumnSelect, 1, FillByte, "", 0);
-    static const char Borland[] = {BORLAND_COLUMN_BLOCK, 0};
-    if (BorlandBlockType) SetClipboardBlock(BorlandBlockType, 1, FillByte, Borland, 1);
+    // Marks, as the later hosts put them: readers ask whether they are there
+    // (the Borland byte says which block) and take the rows from the text. A
+    // real block rather than a promise of data nobody renders is safe for
+    // every reader.
+    static const char NoRows[4] = {0, 0, 0, 0};
+    static const char Borland[1] = {BORLAND_COLUMN_BLOCK};
+    if (VerticalUnicode) SetClipboardMark(VerticalUnicode, NoRows, sizeof NoRows);
+    if (ColumnSelect) SetClipboardMark(ColumnSelect, NoRows, sizeof NoRows);
+    if (BorlandBlockType) SetClipboardMark(BorlandBlockType, Borland, sizeof Borland);
   }
   CloseClipboard();
   return true;
@@ -163,25 +169,29 @@ char *GetClipboardText() {
   return Result;
 }
 
-// The data of a registered format, the clipboard already open: OEM text as it
-// is, or UTF-16 text converted to OEM. Null when the format is absent or its
-// data can't be had.
-static char *ReadNamedText(const char *FormatName, bool Unicode) {
-  UINT Format = RegisterClipboardFormatA(FormatName);
+// The OEM rows of the 1.7x hosts' column format, the clipboard already open.
+// Null when the format is absent or its data can't be had.
+static char *ReadVerticalBlock() {
+  UINT Format = RegisterClipboardFormatA(VerticalBlockFormat);
   HANDLE Handle = Format ? GetClipboardData(Format) : NULL;
   const void *Data = Handle ? GlobalLock(Handle) : NULL;
   if (!Data) return NULL;
-  size_t Size = GlobalSize(Handle);
-  char *Result = Unicode ? ConvertUnicodeText((const WCHAR *)Data, Size / sizeof(WCHAR))
-                         : CopyBoundedText((const char *)Data, Size);
+  char *Result = CopyBoundedText((const char *)Data, GlobalSize(Handle));
   GlobalUnlock(Handle);
   return Result;
 }
 
-// Whether another program marked the clipboard's text as a column block.
+static bool FormatIsAvailable(const char *FormatName) {
+  UINT Format = RegisterClipboardFormatA(FormatName);
+  return Format && IsClipboardFormatAvailable(Format);
+}
+
+// Whether the later hosts or another program marked the clipboard's text as
+// a column block. The marks hold no rows: whatever the first two hold, their
+// presence counts.
 static bool TextIsColumnBlock() {
-  UINT ColumnSelect = RegisterClipboardFormatA(ColumnSelectFormat);
-  if (ColumnSelect && IsClipboardFormatAvailable(ColumnSelect)) return true;
+  if (FormatIsAvailable(VerticalBlockUnicodeFormat) || FormatIsAvailable(ColumnSelectFormat))
+    return true;
   UINT BorlandBlockType = RegisterClipboardFormatA(BorlandBlockTypeFormat);
   HANDLE Handle = BorlandBlockType ? GetClipboardData(BorlandBlockType) : NULL;
   const unsigned char *Data = Handle ? (const unsigned char *)GlobalLock(Handle) : NULL;
@@ -193,8 +203,7 @@ static bool TextIsColumnBlock() {
 
 char *GetColumnClipboardText() {
   if (!OpenClipboard(NULL)) return NULL;
-  char *Result = ReadNamedText(VerticalBlockFormat, false);
-  if (!Result) Result = ReadNamedText(VerticalBlockUnicodeFormat, true);
+  char *Result = ReadVerticalBlock();
   if (!Result && TextIsColumnBlock()) Result = ReadClipboardText();
   CloseClipboard();
   return Result;

@@ -13,11 +13,11 @@ extern bool PlatformIsNT;
 // alone. False only when the clipboard can't be opened.
 bool PutClipboardText(const char *Text);
 // A column block: Text holds its rows, each followed by CR LF. As
-// PutClipboardText, and in the same opening after the text formats the
-// markers by which the host and other editors know a column block:
-// "FAR_VerticalBlock" (the OEM rows), "FAR_VerticalBlock_Unicode" (the rows
-// in UTF-16), "MSDEVColumnSelect" (its presence is the mark: one NUL byte)
-// and "Borland IDE Block Type" (one byte, 2 for a column block).
+// PutClipboardText, and in the same opening after the text formats
+// "FAR_VerticalBlock" (the OEM rows, as the 1.7x hosts read them) and the
+// marks by which the later hosts and other editors know that the text is a
+// column block: "FAR_VerticalBlock_Unicode" and "MSDEVColumnSelect" (each a
+// 32-bit zero) and "Borland IDE Block Type" (one byte, 2).
 bool PutColumnClipboardText(const char *Text);
 
 // The clipboard's text as a new OEM text (release with free), or null. The
@@ -27,7 +27,7 @@ bool PutColumnClipboardText(const char *Text);
 char *GetClipboardText();
 // A column block on the clipboard as new OEM rows (release with free), or
 // null when there is none. Taken from "FAR_VerticalBlock" first, else from
-// "FAR_VerticalBlock_Unicode", else from the text when "MSDEVColumnSelect"
+// the text when "FAR_VerticalBlock_Unicode" or "MSDEVColumnSelect" is there
 // or a "Borland IDE Block Type" of 2 marks it as a column block.
 char *GetColumnClipboardText();
 

@@ -40,8 +40,11 @@ static bool WithinDoubleClickTime() {
 }
 
 // Moves the cursor to the pointer, scrolling one line or column at the
-// edges, and selects from the anchor to the cursor.
+// edges, and selects from the anchor to the cursor. The event is the drag's
+// on the edge rows too: the host's editor, given one with a button held,
+// would drop a block that does not persist and scroll once more.
 static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
+  Context->Result = -1;
   ReadEditorInfo(Context);
   const EditorInfo &Info = Context->Info;
   int Line, Top = -1, Left = -1;
@@ -53,7 +56,6 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
     Top = Info.TopScreenLine + 1;
   } else {
     Line = Info.TopScreenLine + Y - 1;
-    Context->Result = -1;
   }
   if (X == 0) Left = Info.LeftPos > 0 ? Info.LeftPos - 1 : -1;
   else if (X == Info.WindowSizeX - 1) Left = Info.LeftPos + 1;
@@ -216,4 +218,6 @@ void HandleMouseEvent(MouseEventContext *Context) {
     HandlePress(Context, X, Y, Buttons, Shift);
   else if (!Buttons)
     HandleRelease(Context, Alt, Ctrl, Shift);
+  else if (Dragging && Flags == 0)
+    Context->Result = -1;  // a second button pressed during the drag is the drag's too
 }

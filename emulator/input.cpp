@@ -1,0 +1,197 @@
+// Console input for the editor: the plug-in first, then the host's editor,
+// whose own copy and paste use the clipboard formats of the host played.
+#include "emulator.h"
+
+#include <string.h>
+
+namespace emu {
+
+namespace {
+
+// The later hosts' column copy: rows in the text, and three marks without
+// rows of their own. The 1.7x hosts write and read the OEM rows under
+// "FAR_VerticalBlock" alone.
+const char VerticalBlockFormat[] = "FAR_VerticalBlock";
+const char VerticalBlockUnicodeFormat[] = "FAR_VerticalBlock_Unicode";
+const char ColumnSelectFormat[] = "MSDEVColumnSelect";
+const char BorlandBlockTypeFormat[] = "Borland IDE Block Type";
+const char BorlandColumnBlock = 2;
+
+void PutClipboardBlock(UINT Format, const void *Data, size_t Size) {
+  HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size ? Size : 1);
+  void *P = Block ? GlobalLock(Block) : nullptr;
+  if (!P) {
+    if (Block) GlobalFree(Block);
+    return;
+  }
+  memcpy(P, Data, Size);
+  GlobalUnlock(Block);
+  if (!SetClipboardData(Format, Block)) GlobalFree(Block);
+}
+
+void PutNamedBlock(const char *Name, const void *Data, size_t Size) {
+  if (UINT Format = RegisterClipboardFormatA(Name)) PutClipboardBlock(Format, Data, Size);
+}
+
+// The bytes of a format on the open clipboard, its whole block; false when
+// it is absent or has no data.
+bool ReadClipboardBlock(UINT Format, std::string *Bytes) {
+  HANDLE Handle = Format ? GetClipboardData(Format) : nullptr;
+  const char *Data = Handle ? (const char *)GlobalLock(Handle) : nullptr;
+  if (!Data) return false;
+  Bytes->assign(Data, GlobalSize(Handle));
+  GlobalUnlock(Handle);
+  return true;
+}
+
+bool NamedFormatIsAvailable(const char *Name) {
+  UINT Format = RegisterClipboardFormatA(Name);
+  return Format && IsClipboardFormatAvailable(Format);
+}
+
+std::string UpToNul(const std::string &Bytes) { return Bytes.substr(0, Bytes.find('\0')); }
+
+std::wstring ToWide(const std::string &Text, UINT CodePage) {
+  std::wstring Wide(Text.size(), L'\0');
+  int N = Text.empty() ? 0
+                       : MultiByteToWideChar(CodePage, 0, Text.data(), (int)Text.size(), &Wide[0],
+                                             (int)Wide.size());
+  Wide.resize(N > 0 ? (size_t)N : 0);
+  return Wide;
+}
+
+std::string FromWide(const std::wstring &Wide, UINT CodePage) {
+  int N = Wide.empty() ? 0
+                       : WideCharToMultiByte(CodePage, 0, Wide.data(), (int)Wide.size(), nullptr,
+                                             0, nullptr, nullptr);
+  std::string Text(N > 0 ? (size_t)N : 0, '\0');
+  if (N > 0)
+    WideCharToMultiByte(CodePage, 0, Wide.data(), (int)Wide.size(), &Text[0], N, nullptr, nullptr);
+  return Text;
+}
+
+UINT EditorCodePage(const EditorModel &Editor) { return Editor.AnsiMode() ? CP_ACP : CP_OEMCP; }
+
+// Ctrl+Ins.
+void CopyEditorBlock(Emulator &E) {
+  std::string Text = E.Editor.CopyBlockText();
+  if (Text.empty() || !OpenClipboard(nullptr)) return;
+  bool Column = E.Editor.Block().Type == BTYPE_COLUMN;
+  std::wstring Wide = ToWide(Text, EditorCodePage(E.Editor));
+  EmptyClipboard();
+  if (E.Profile == HostProfile::Later) {
+    // The system makes CF_TEXT and CF_OEMTEXT of it for those who ask.
+    PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), (Wide.size() + 1) * sizeof(wchar_t));
+    if (Column) {
+      const char NoRows[4] = {0, 0, 0, 0};
+      PutNamedBlock(VerticalBlockUnicodeFormat, NoRows, sizeof NoRows);
+      PutNamedBlock(ColumnSelectFormat, NoRows, sizeof NoRows);
+      PutNamedBlock(BorlandBlockTypeFormat, &BorlandColumnBlock, 1);
+    }
+  } else {
+    std::string Oem = FromWide(Wide, CP_OEMCP);
+    PutClipboardBlock(CF_OEMTEXT, Oem.c_str(), Oem.size() + 1);
+    if (Column) PutNamedBlock(VerticalBlockFormat, Oem.c_str(), Oem.size() + 1);
+  }
+  CloseClipboard();
+}
+
+// Shift+Ins.
+void PasteClipboard(Emulator &E) {
+  if (!OpenClipboard(nullptr)) return;
+  UINT CodePage = EditorCodePage(E.Editor);
+  std::string Bytes, Text;
+  bool Column = false;
+  if (E.Profile == HostProfile::Later) {
+    Column = NamedFormatIsAvailable(VerticalBlockUnicodeFormat) ||
+             NamedFormatIsAvailable(ColumnSelectFormat) ||
+             (ReadClipboardBlock(RegisterClipboardFormatA(BorlandBlockTypeFormat), &Bytes) &&
+              !Bytes.empty() && Bytes[0] == BorlandColumnBlock);
+    if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
+      std::wstring Wide(Bytes.size() / sizeof(wchar_t), L'\0');
+      memcpy(&Wide[0], Bytes.data(), Wide.size() * sizeof(wchar_t));
+      Text = FromWide(Wide.substr(0, Wide.find(L'\0')), CodePage);
+    }
+  }
+  if (!Column && ReadClipboardBlock(RegisterClipboardFormatA(VerticalBlockFormat), &Bytes)) {
+    Column = true;
+    Text = FromWide(ToWide(UpToNul(Bytes), CP_OEMCP), CodePage);
+  } else if (E.Profile == HostProfile::Classic &&
+             ReadClipboardBlock(CodePage == CP_ACP ? CF_TEXT : CF_OEMTEXT, &Bytes)) {
+    Text = UpToNul(Bytes);
+  }
+  CloseClipboard();
+  if (!Text.empty()) E.Editor.PasteText(Text, Column);
+}
+
+void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
+  if (!Key.bKeyDown) return;
+  DWORD State = Key.dwControlKeyState;
+  bool Alt = State & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
+  bool Ctrl = State & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
+  bool Shift = State & SHIFT_PRESSED;
+  WORD Code = Key.wVirtualKeyCode;
+  if (Alt && Shift && !Ctrl) {
+    if (Code == VK_LEFT) E.Editor.MarkColumn(0, -1);
+    else if (Code == VK_RIGHT) E.Editor.MarkColumn(0, 1);
+    else if (Code == VK_UP) E.Editor.MarkColumn(-1, 0);
+    else if (Code == VK_DOWN) E.Editor.MarkColumn(1, 0);
+  } else if (Code == VK_INSERT && Ctrl && !Alt && !Shift) {
+    CopyEditorBlock(E);
+  } else if (Code == VK_INSERT && Shift && !Alt && !Ctrl) {
+    PasteClipboard(E);
+  }
+}
+
+void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {
+  E.Editor.SetProfile(E.Profile);
+  if (Rec.EventType == KEY_EVENT) {
+    PassKeyToEditor(E, Rec.Event.KeyEvent);
+  } else if (Rec.EventType == MOUSE_EVENT) {
+    const MOUSE_EVENT_RECORD &Mouse = Rec.Event.MouseEvent;
+    // The wheel's turn shares the button word; it is not modelled.
+    if (Mouse.dwEventFlags & (MOUSE_WHEELED | MOUSE_HWHEELED)) return;
+    E.Editor.TakeMouse(Mouse.dwMousePosition.X, Mouse.dwMousePosition.Y,
+                       Mouse.dwButtonState & (FROM_LEFT_1ST_BUTTON_PRESSED |
+                                              RIGHTMOST_BUTTON_PRESSED |
+                                              FROM_LEFT_2ND_BUTTON_PRESSED));
+  }
+}
+
+}  // namespace
+
+INPUT_RECORD Emulator::MouseEvent(int X, int Y, DWORD Buttons, DWORD ControlKeys,
+                                  DWORD EventFlags) {
+  INPUT_RECORD R;
+  memset(&R, 0, sizeof R);
+  R.EventType = MOUSE_EVENT;
+  R.Event.MouseEvent.dwMousePosition.X = (SHORT)X;
+  R.Event.MouseEvent.dwMousePosition.Y = (SHORT)Y;
+  R.Event.MouseEvent.dwButtonState = Buttons;
+  R.Event.MouseEvent.dwControlKeyState = ControlKeys;
+  R.Event.MouseEvent.dwEventFlags = EventFlags;
+  return R;
+}
+
+INPUT_RECORD Emulator::KeyEvent(WORD VirtualKey, DWORD ControlKeys) {
+  INPUT_RECORD R;
+  memset(&R, 0, sizeof R);
+  R.EventType = KEY_EVENT;
+  R.Event.KeyEvent.bKeyDown = TRUE;
+  R.Event.KeyEvent.wRepeatCount = 1;
+  R.Event.KeyEvent.wVirtualKeyCode = VirtualKey;
+  R.Event.KeyEvent.dwControlKeyState = ControlKeys;
+  return R;
+}
+
+int Emulator::SendInput(Plugin &P, const INPUT_RECORD &Rec) {
+  if (!P.ProcessEditorInput) {
+    AddFailure(P.Path + " has no ProcessEditorInput");
+    return 0;
+  }
+  int Result = P.ProcessEditorInput(&Rec);
+  if (!Result) PassToEditor(*this, Rec);
+  return Result;
+}
+
+}  // namespace emu
