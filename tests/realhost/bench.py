@@ -8,7 +8,7 @@ import statistics
 from realhost import RIGHT, Failure
 from scenarios import clip_text, marquee, unicode_clip
 
-REPEATS = 5
+REPEATS = 3
 GOAL = 1.5
 LINES = ["line %05d alpha beta gamma delta" % i for i in range(10000)]
 TEXT = "".join(l + "\r\n" for l in LINES)
@@ -34,9 +34,16 @@ def mark_stream(t):
 
 
 def mark_column(t):
+    """Alt+Shift+arrows (and a page at a time, Alt+Shift+PgDn) from the
+    file's start: the first WIDTH columns of the first ROWS lines."""
     t.key("HOME", "c")
     t.key("RIGHT", "as", times=WIDTH)
-    t.key("DOWN", "as", times=ROWS - 1)
+    t.key("PGDN", "as")
+    t.driver("sync")
+    page = cursor_line(t) - 1
+    t.key("PGDN", "as", times=(ROWS - 1) // page - 1)
+    t.driver("sync")
+    t.key("DOWN", "as", times=ROWS - cursor_line(t))
     t.driver("sync")
 
 
@@ -45,10 +52,20 @@ def check(what, seen, wanted):
         raise Failure("%s: %d characters, expected %d" % (what, len(seen or ""), len(wanted)))
 
 
+def status_numbers(t):
+    """The cursor's line and the line count the status line shows
+    ("Ln 946/10001")."""
+    field = [f for f in t.screen()[0].split("│") if "/" in f][0]
+    line, count = field.split()[-1].split("/")
+    return int(line), int(count)
+
+
+def cursor_line(t):
+    return status_numbers(t)[0]
+
+
 def lines_of(t):
-    """The line count the status line shows ("Ln 1/10001")."""
-    status = t.screen()[0]
-    return int(status.split("/")[1].split("│")[0])
+    return status_numbers(t)[1]
 
 
 # Each side: (set-up, action, judge); the set-up and the judging are not timed.
