@@ -27,7 +27,6 @@ namespace emu {
 enum class HostProfile { Classic, Later, Early };
 
 // A line as the file holds it: its text in the file's code page.
-
 struct EditorLine {
   std::string Text;
   std::string Eol;  // "\r\n", "\n", "\r" or "" (last line without a break)
