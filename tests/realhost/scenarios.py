@@ -334,8 +334,8 @@ def u_cut_in_line(t):
 
 def u_cut_over_lines(t):
     t.drag(2, 1, 4, 3, release_mods="s")
-    # (the surrogate pair is one cell on the screen but two positions)
-    return stream_cut(U, 0, 2, 2, 5)
+    # (the surrogate pair takes two cells and two positions: cell 4 is the "h")
+    return stream_cut(U, 0, 2, 2, 3)
 
 
 def u_column_cut(t):
@@ -343,8 +343,9 @@ def u_column_cut(t):
     out = list(U)
     for i in range(3):
         line = out[i]
-        # screen columns 2..4; the surrogate pair at column 0 takes one cell, two units
-        cut = 3 if i == 2 else 2
+        # screen columns 2..4; the surrogate pair at column 0 takes two cells
+        # (columns 0 and 1), one character here
+        cut = 1 if i == 2 else 2
         out[i] = line[:cut] + line[cut + 3:]
     return out
 
