@@ -112,6 +112,7 @@ void EditorModel::SetHostLines(std::vector<HostLine> Lines) {
   GapStart = GapEnd = Store.size();
   Changed = false;
   ClassicTexts.clear();
+  ClassicRoom = 0;
   ClampCursor();
   ScrollToCursor();
 }
@@ -274,15 +275,24 @@ const char *EditorModel::HandOut(std::unique_ptr<char[], Scrub> &Slot, const std
 }
 
 const char *EditorModel::HandOutClassic(const std::string &Text) {
-  std::unique_ptr<char[]> Copy(new char[Text.size() + 1]);
-  std::memcpy(Copy.get(), Text.c_str(), Text.size() + 1);
-  ClassicTexts.push_back(std::move(Copy));
-  return ClassicTexts.back().get();
+  size_t Need = Text.size() + 1;
+  if (Need > ClassicRoom) {
+    size_t Size = std::max<size_t>(Need, 64 * 1024);
+    ClassicTexts.emplace_back(new char[Size]);
+    ClassicNext = ClassicTexts.back().get();
+    ClassicRoom = Size;
+  }
+  char *Copy = ClassicNext;
+  std::memcpy(Copy, Text.c_str(), Need);
+  ClassicNext += Need;
+  ClassicRoom -= Need;
+  return Copy;
 }
 
 void EditorModel::MarkChanged() {
   Changed = true;
   ClassicTexts.clear();
+  ClassicRoom = 0;
 }
 
 // Blocks ---------------------------------------------------------------------

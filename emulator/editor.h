@@ -135,8 +135,10 @@ private:
   std::unique_ptr<char[], Scrub> LaterText{nullptr, Scrub{0}}, LaterName{nullptr, Scrub{0}};
   const char *HandOut(std::unique_ptr<char[], Scrub> &Slot, const std::string &Text);
   // The 1.7x host's line texts stay where they are while the text is not
-  // changed: copies handed out are kept until then.
+  // changed: copies handed out are kept until then, packed into blocks.
   std::vector<std::unique_ptr<char[]>> ClassicTexts;
+  char *ClassicNext = nullptr;
+  size_t ClassicRoom = 0;
   const char *HandOutClassic(const std::string &Text);
   void MarkChanged();
   EditorBlock Blk;
