@@ -1,5 +1,9 @@
 #include "text.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -101,6 +105,11 @@ static void AppendRuntime(Output *O, const char *Conversion, size_t Len, const s
   Spec[1 + Len] = 0;
   char Text[256];
   size_t N = strftime(Text, sizeof Text, Spec, Time);
+#ifdef _WIN32
+  // The runtime writes names in the ANSI code page; the host shows and takes
+  // OEM text.
+  if (N) CharToOemBuffA(Text, Text, (DWORD)N);
+#endif
   if (N) Append(O, Text, N);
   else AppendCLocale(O, Conversion[Len - 1], Time);
 }

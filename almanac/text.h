@@ -1,4 +1,5 @@
-// Almanac's text builders and date arithmetic. No Windows calls.
+// Almanac's text builders and date arithmetic. No Windows calls but the
+// runtime's names turned to OEM (on Windows; elsewhere they stay as written).
 #ifndef ALMANAC_TEXT_H
 #define ALMANAC_TEXT_H
 
@@ -11,7 +12,8 @@ enum { TEXT_BUFFER_SIZE = 80, KEY_PATH_SIZE = 88, ROOT_KEY_SIZE = 256, MENU_TEXT
 // Always terminated: an expansion longer than Size - 1 is cut there. The
 // conversions of 1989 (%a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X
 // %y %Y %Z, also with the runtime's # flag) come from the C runtime's
-// strftime, so its locale rules hold; the later ones (%C %D %e %F %g %G %h %n
+// strftime, so its locale rules hold, its text turned from the ANSI code page
+// into the OEM page that the host shows and takes; the later ones (%C %D %e %F %g %G %h %n
 // %r %R %t %T %u %V %z, and the E and O modifiers) are our own. An unknown
 // conversion gives its characters unchanged; %n gives '\n', which each place
 // turns into its own line break.

@@ -1,5 +1,7 @@
 #include "editor.h"
 
+#include "codepage.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -12,54 +14,40 @@ namespace emu {
 
 namespace {
 
-const EditorLine EmptyLine;
-
-// EditorInfo.CurState bits.
-const FARDWORD StateModified = 1, StateSaved = 2;
 // What a freed hand-out is overwritten with.
 const unsigned char FreedPattern = 0xDD;
 
-// Sizes of the records that EditorControl commands take, for the call log.
-size_t RecordSize(int Command) {
-  switch (Command) {
-  case ECTL_GETSTRING: return sizeof(EditorGetString);
-  case ECTL_SETSTRING: return sizeof(EditorSetString);
-  case ECTL_GETINFO: return sizeof(EditorInfo);
-  case ECTL_SETPOSITION: return sizeof(EditorSetPosition);
-  case ECTL_SELECT: return sizeof(EditorSelect);
-  case ECTL_EDITORTOOEM:
-  case ECTL_OEMTOEDITOR: return sizeof(EditorConvertText);
-  default: return 0;
-  }
-}
-
 // Splits at CR LF, lone LF and lone CR; Sink(text, break) is called for every
 // piece, the last one with an empty break.
-template <class F> void SplitLines(const char *P, size_t N, F Sink) {
-  size_t Start = 0;
+template <class C, class F> void SplitLines(const std::basic_string<C> &Text, F Sink) {
+  const C *P = Text.data();
+  size_t N = Text.size(), Start = 0;
   for (size_t I = 0; I < N; ++I) {
     if (P[I] != '\r' && P[I] != '\n')
       continue;
     size_t BreakLen = (P[I] == '\r' && I + 1 < N && P[I + 1] == '\n') ? 2 : 1;
-    Sink(std::string(P + Start, I - Start), std::string(P + I, BreakLen));
+    Sink(P + Start, I - Start, std::string(BreakLen == 2 ? "\r\n" : P[I] == '\r' ? "\r" : "\n"));
     I += BreakLen - 1;
     Start = I + 1;
   }
-  Sink(std::string(P + Start, N - Start), std::string());
+  Sink(P + Start, N - Start, std::string());
 }
 
 }  // namespace
 
-EditorModel::EditorModel() { Store.resize(1); GapStart = GapEnd = 1; }
+EditorModel::EditorModel() : FileCodePage(OemCodePage()) {
+  Store.resize(1);
+  GapStart = GapEnd = 1;
+}
 
 // Gap buffer ---------------------------------------------------------------
 
-EditorLine &EditorModel::At(int N) {
+EditorModel::HostLine &EditorModel::At(int N) {
   size_t I = static_cast<size_t>(N);
   return I < GapStart ? Store[I] : Store[I + (GapEnd - GapStart)];
 }
 
-const EditorLine &EditorModel::At(int N) const {
+const EditorModel::HostLine &EditorModel::At(int N) const {
   size_t I = static_cast<size_t>(N);
   return I < GapStart ? Store[I] : Store[I + (GapEnd - GapStart)];
 }
@@ -75,12 +63,12 @@ void EditorModel::MoveGap(size_t N) {
     Store[GapStart++] = std::move(Store[GapEnd++]);
 }
 
-void EditorModel::InsertLine(int N, EditorLine L) {
+void EditorModel::InsertLine(int N, HostLine L) {
   MoveGap(static_cast<size_t>(N));
   if (GapStart == GapEnd) {
     // Growing by the current size keeps a long run of insertions linear.
     size_t Grow = std::max<size_t>(Store.size(), 16);
-    Store.insert(Store.begin() + static_cast<std::ptrdiff_t>(GapStart), Grow, EditorLine());
+    Store.insert(Store.begin() + static_cast<std::ptrdiff_t>(GapStart), Grow, HostLine());
     GapEnd += Grow;
   }
   Store[GapStart++] = std::move(L);
@@ -88,28 +76,49 @@ void EditorModel::InsertLine(int N, EditorLine L) {
 
 void EditorModel::EraseLine(int N) {
   MoveGap(static_cast<size_t>(N));
-  Store[GapEnd++] = EditorLine();
+  Store[GapEnd++] = HostLine();
 }
 
 // Set-up and read-back -------------------------------------------------------
 
 void EditorModel::SetText(const std::string &Text) {
-  std::vector<EditorLine> Lines;
-  SplitLines(Text.data(), Text.size(), [&](std::string T, std::string E) {
-    Lines.push_back(EditorLine{std::move(T), std::move(E)});
+  std::vector<HostLine> Lines;
+  SplitLines(Text, [&](const char *T, size_t N, std::string E) {
+    Lines.push_back(HostLine{DecodeText(FileCodePage, T, N), std::move(E)});
   });
-  SetLines(Lines);
+  SetHostLines(std::move(Lines));
+}
+
+void EditorModel::SetUnicodeText(const std::u16string &Text) {
+  std::vector<HostLine> Lines;
+  SplitLines(Text, [&](const char16_t *T, size_t N, std::string E) {
+    Lines.push_back(HostLine{std::u16string(T, N), std::move(E)});
+  });
+  SetHostLines(std::move(Lines));
 }
 
 void EditorModel::SetLines(const std::vector<EditorLine> &Lines) {
-  Store = Lines;
+  std::vector<HostLine> Held;
+  Held.reserve(Lines.size());
+  for (const EditorLine &L : Lines)
+    Held.push_back(HostLine{DecodeText(FileCodePage, L.Text.data(), L.Text.size()), L.Eol});
+  SetHostLines(std::move(Held));
+}
+
+void EditorModel::SetHostLines(std::vector<HostLine> Lines) {
+  Store = std::move(Lines);
   if (Store.empty())
     Store.resize(1);
   GapStart = GapEnd = Store.size();
   Changed = false;
+  ClassicTexts.clear();
+  ClassicRoom = 0;
   ClampCursor();
   ScrollToCursor();
 }
+
+void EditorModel::SetCodePage(unsigned CodePage) { FileCodePage = CodePage; }
+unsigned EditorModel::CodePage() const { return FileCodePage; }
 
 void EditorModel::SetFileName(const std::string &FullPath) { FileName = FullPath; }
 
@@ -154,9 +163,19 @@ HostProfile EditorModel::Profile() const { return Host; }
 std::string EditorModel::GetText() const {
   std::string R;
   for (int I = 0, N = LineCount(); I < N; ++I) {
-    const EditorLine &L = At(I);
-    R += L.Text;
+    const HostLine &L = At(I);
+    R += EncodeText(FileCodePage, L.Text.data(), L.Text.size());
     R += L.Eol;
+  }
+  return R;
+}
+
+std::u16string EditorModel::GetUnicodeText() const {
+  std::u16string R;
+  for (int I = 0, N = LineCount(); I < N; ++I) {
+    const HostLine &L = At(I);
+    R += L.Text;
+    R.append(L.Eol.begin(), L.Eol.end());
   }
   return R;
 }
@@ -165,14 +184,17 @@ std::vector<EditorLine> EditorModel::GetLines() const {
   std::vector<EditorLine> R;
   R.reserve(static_cast<size_t>(LineCount()));
   for (int I = 0, N = LineCount(); I < N; ++I)
-    R.push_back(At(I));
+    R.push_back(Line(I));
   return R;
 }
 
 int EditorModel::LineCount() const { return static_cast<int>(Store.size() - (GapEnd - GapStart)); }
 
-const EditorLine &EditorModel::Line(int N) const {
-  return N >= 0 && N < LineCount() ? At(N) : EmptyLine;
+EditorLine EditorModel::Line(int N) const {
+  if (N < 0 || N >= LineCount())
+    return EditorLine();
+  const HostLine &L = At(N);
+  return EditorLine{EncodeText(FileCodePage, L.Text.data(), L.Text.size()), L.Eol};
 }
 
 int EditorModel::CurLine() const { return CurLineNo; }
@@ -190,7 +212,8 @@ void EditorModel::SetRecording(bool On) { Recording = On; }
 // Positions ------------------------------------------------------------------
 
 int EditorModel::RealToTab(int N, int Pos) const {
-  const std::string &T = Line(N).Text;
+  static const std::u16string None;
+  const std::u16string &T = N >= 0 && N < LineCount() ? At(N).Text : None;
   Pos = std::max(0, Pos);
   int Len = static_cast<int>(T.size());
   int Col = 0;
@@ -201,7 +224,8 @@ int EditorModel::RealToTab(int N, int Pos) const {
 }
 
 int EditorModel::TabToReal(int N, int Col, bool StopAtEnd) const {
-  const std::string &T = Line(N).Text;
+  static const std::u16string None;
+  const std::u16string &T = N >= 0 && N < LineCount() ? At(N).Text : None;
   Col = std::max(0, Col);
   int Len = static_cast<int>(T.size());
   int At = 0;
@@ -211,7 +235,7 @@ int EditorModel::TabToReal(int N, int Col, bool StopAtEnd) const {
       return I;
     At = Next;
   }
-  if (StopAtEnd && T.find('\t') != std::string::npos)
+  if (StopAtEnd && T.find(u'\t') != std::u16string::npos)
     return Len;
   return Len + (Col - At);
 }
@@ -251,6 +275,27 @@ const char *EditorModel::HandOut(std::unique_ptr<char[], Scrub> &Slot, const std
   return Slot.get();
 }
 
+const char *EditorModel::HandOutClassic(const std::string &Text) {
+  size_t Need = Text.size() + 1;
+  if (Need > ClassicRoom) {
+    size_t Size = std::max<size_t>(Need, 64 * 1024);
+    ClassicTexts.emplace_back(new char[Size]);
+    ClassicNext = ClassicTexts.back().get();
+    ClassicRoom = Size;
+  }
+  char *Copy = ClassicNext;
+  std::memcpy(Copy, Text.c_str(), Need);
+  ClassicNext += Need;
+  ClassicRoom -= Need;
+  return Copy;
+}
+
+void EditorModel::MarkChanged() {
+  Changed = true;
+  ClassicTexts.clear();
+  ClassicRoom = 0;
+}
+
 // Blocks ---------------------------------------------------------------------
 
 // SelStart/SelEnd of line N as the host stores them.
@@ -285,7 +330,7 @@ void EditorModel::DeleteBlock() {
     SelectionOf(First, &S0, &E0);
     SelectionOf(Last, &SN, &EN);
     if (S0 >= 0) {
-      EditorLine &F = At(First);
+      HostLine &F = At(First);
       size_t HeadLen = std::min(static_cast<size_t>(S0), F.Text.size());
       if (First == Last) {
         size_t End = EN == -1 ? F.Text.size() : std::min(static_cast<size_t>(EN), F.Text.size());
@@ -298,9 +343,9 @@ void EditorModel::DeleteBlock() {
           F.Text.erase(HeadLen, End > HeadLen ? End - HeadLen : 0);
         }
       } else {
-        const EditorLine &L = At(Last);
+        const HostLine &L = At(Last);
         size_t TailStart = EN == -1 ? L.Text.size() : std::min(static_cast<size_t>(std::max(EN, 0)), L.Text.size());
-        std::string Joined = F.Text.substr(0, HeadLen) + L.Text.substr(TailStart);
+        std::u16string Joined = F.Text.substr(0, HeadLen) + L.Text.substr(TailStart);
         std::string Eol = L.Eol;
         for (int I = Last; I > First; --I)
           EraseLine(I);
@@ -314,7 +359,7 @@ void EditorModel::DeleteBlock() {
     for (int N = First; N <= Last; ++N) {
       int S, E;
       SelectionOf(N, &S, &E);
-      std::string &T = At(N).Text;
+      std::u16string &T = At(N).Text;
       size_t From = std::min(static_cast<size_t>(std::max(S, 0)), T.size());
       size_t To = std::min(static_cast<size_t>(std::max(E, 0)), T.size());
       if (To > From)
@@ -324,7 +369,7 @@ void EditorModel::DeleteBlock() {
     CurPosNo = TabToReal(First, Blk.StartPos);
   }
   Blk = EditorBlock();
-  Changed = true;
+  MarkChanged();
 }
 
 int EditorModel::Select(const EditorSelect *S) {
@@ -363,26 +408,21 @@ int EditorModel::Select(const EditorSelect *S) {
 
 // Typed key by key at the cursor: CR is Enter (the later hosts take LF as
 // Enter too), every other character goes into the line.
-int EditorModel::InsertText(const char *Text) {
-  std::string Typed(Text);
+int EditorModel::InsertText(const std::u16string &Typed) {
   if (Typed.empty())
     return 1;
-#ifdef _WIN32
-  if (Ansi)
-    OemToCharBuffA(&Typed[0], &Typed[0], static_cast<DWORD>(Typed.size()));
-#endif
   if (!(Options & EOPT_PERSISTENTBLOCKS) && Blk.Type != BTYPE_NONE && CurLineNo >= Blk.StartLine &&
       CurLineNo <= Blk.StartLine + Blk.Height - 1)
     DeleteBlock();
-  Changed = true;
-  EditorLine &Cur = At(CurLineNo);
+  MarkChanged();
+  HostLine &Cur = At(CurLineNo);
   if (Cur.Text.size() < static_cast<size_t>(CurPosNo))
-    Cur.Text.resize(static_cast<size_t>(CurPosNo), ' ');
+    Cur.Text.resize(static_cast<size_t>(CurPosNo), u' ');
   // The line is kept as what lies before the cursor and what lies after it;
   // each Enter ends the first part as a line of its own, so that a text of
   // many lines costs linear time.
-  std::string Before = Cur.Text.substr(0, static_cast<size_t>(CurPosNo));
-  std::string After = Cur.Text.substr(static_cast<size_t>(CurPosNo));
+  std::u16string Before = Cur.Text.substr(0, static_cast<size_t>(CurPosNo));
+  std::u16string After = Cur.Text.substr(static_cast<size_t>(CurPosNo));
   size_t AfterStart = 0;  // overtyped characters of After
   std::string AfterEol = Cur.Eol;
   std::string Break = NewLineBreak();
@@ -396,212 +436,25 @@ int EditorModel::InsertText(const char *Text) {
       AfterStart = std::min(After.size(), AfterStart + N);
   };
   for (size_t I = 0; I < Typed.size(); ++I) {
-    char C = Typed[I];
-    if (C != '\r' && !(LfBreaks && C == '\n'))
+    char16_t C = Typed[I];
+    if (C != u'\r' && !(LfBreaks && C == u'\n'))
       continue;
     Flush(I);
     Run = I + 1;
     At(LineNo).Text = std::move(Before);
     At(LineNo).Eol = Break;
     Before.clear();
-    InsertLine(++LineNo, EditorLine());
+    InsertLine(++LineNo, HostLine());
   }
   Flush(Typed.size());
-  EditorLine &L = At(LineNo);
+  HostLine &L = At(LineNo);
   CurPosNo = static_cast<int>(Before.size());
   L.Text = std::move(Before);
-  L.Text.append(After, AfterStart, std::string::npos);
+  L.Text.append(After, AfterStart, std::u16string::npos);
   L.Eol = AfterEol;
   CurLineNo = LineNo;
   ScrollToCursor();
   return 1;
-}
-
-// EditorControl ----------------------------------------------------------------
-
-int EditorModel::Control(int Command, void *Param) {
-  if (Recording) {
-    EditorCall C;
-    C.Command = Command;
-    size_t Size = RecordSize(Command);
-    if (Param && Size) {
-      const unsigned char *P = static_cast<const unsigned char *>(Param);
-      C.Record.assign(P, P + Size);
-    }
-    if (Command == ECTL_INSERTTEXT && Param)
-      C.Text = static_cast<const char *>(Param);
-    if (Command == ECTL_SETSTRING && Param) {
-      const EditorSetString *S = static_cast<const EditorSetString *>(Param);
-      if (S->StringText && S->StringLength > 0)
-        C.Text.assign(S->StringText, static_cast<size_t>(S->StringLength));
-    }
-    Log.push_back(std::move(C));
-  }
-
-  switch (Command) {
-  case ECTL_GETSTRING: {
-    EditorGetString *G = static_cast<EditorGetString *>(Param);
-    if (!G)
-      return 0;
-    int N = G->StringNumber < 0 ? CurLineNo : G->StringNumber;
-    if (N >= LineCount())
-      return 0;
-    const EditorLine &L = At(N);
-    G->StringText = Host == HostProfile::Later ? HandOut(LaterText, L.Text) : L.Text.data();
-    G->StringLength = static_cast<int>(L.Text.size());
-    G->StringEOL = L.Eol.c_str();
-    int SelStart, SelEnd;
-    SelectionOf(N, &SelStart, &SelEnd);
-    G->SelStart = SelStart;
-    G->SelEnd = SelEnd;
-    return 1;
-  }
-
-  case ECTL_SETSTRING: {
-    const EditorSetString *S = static_cast<const EditorSetString *>(Param);
-    if (!S || S->StringLength < 0 || (!S->StringText && S->StringLength > 0))
-      return 0;
-    int N = S->StringNumber < 0 ? CurLineNo : S->StringNumber;
-    if (N >= LineCount())
-      return 0;
-    std::string Eol = S->StringEOL ? std::string(S->StringEOL) : FileLineBreak();
-    EditorLine &L = At(N);
-    L.Text.assign(S->StringText ? S->StringText : "", static_cast<size_t>(S->StringLength));
-    L.Eol = std::move(Eol);
-    Changed = true;
-    return 1;
-  }
-
-  case ECTL_INSERTSTRING: {
-    // Enter: the text after the cursor moves to a new line below.
-    EditorLine &L = At(CurLineNo);
-    size_t P = std::min(static_cast<size_t>(CurPosNo), L.Text.size());
-    EditorLine Tail{L.Text.substr(P), L.Eol};
-    L.Text.erase(P);
-    L.Eol = NewLineBreak();
-    InsertLine(CurLineNo + 1, std::move(Tail));
-    CurLineNo++;
-    CurPosNo = 0;
-    Changed = true;
-    ScrollToCursor();
-    return 1;
-  }
-
-  case ECTL_DELETESTRING: {
-    // The cursor keeps its screen column; the file's last line is emptied.
-    int Col = RealToTab(CurLineNo, CurPosNo);
-    if (CurLineNo == LineCount() - 1)
-      At(CurLineNo).Text.clear();
-    else
-      EraseLine(CurLineNo);
-    CurPosNo = TabToReal(CurLineNo, Col);
-    Changed = true;
-    return 1;
-  }
-
-  case ECTL_DELETECHAR: {
-    EditorLine &L = At(CurLineNo);
-    if (static_cast<size_t>(CurPosNo) < L.Text.size()) {
-      L.Text.erase(static_cast<size_t>(CurPosNo), 1);
-    } else if (CurLineNo + 1 < LineCount()) {
-      L.Text.resize(static_cast<size_t>(CurPosNo), ' ');
-      EditorLine &Next = At(CurLineNo + 1);
-      L.Text += Next.Text;
-      L.Eol = std::move(Next.Eol);
-      EraseLine(CurLineNo + 1);
-    } else {
-      return 1;
-    }
-    Changed = true;
-    return 1;
-  }
-
-  case ECTL_INSERTTEXT: {
-    const char *Text = static_cast<const char *>(Param);
-    if (!Text)
-      return 0;
-    return InsertText(Text);
-  }
-
-  case ECTL_GETINFO: {
-    EditorInfo *I = static_cast<EditorInfo *>(Param);
-    if (!I)
-      return 0;
-    std::memset(I, 0, sizeof *I);
-    I->EditorID = 1;
-    I->FileName = Host == HostProfile::Later ? HandOut(LaterName, FileName) : FileName.c_str();
-    I->WindowSizeX = SizeX;
-    I->WindowSizeY = SizeY;
-    I->TotalLines = LineCount();
-    I->CurLine = CurLineNo;
-    I->CurPos = CurPosNo;
-    I->CurTabPos = RealToTab(CurLineNo, CurPosNo);
-    I->TopScreenLine = Top;
-    I->LeftPos = Left;
-    I->Overtype = OvertypeOn;
-    I->BlockType = Blk.Type;
-    I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
-    I->AnsiMode = Ansi && Host == HostProfile::Classic ? 1 : 0;
-    I->TableNum = -1;
-    I->Options = Options;
-    I->TabSize = TabSize;
-    I->BookMarkCount = 10;  // the host keeps ten bookmarks per editor
-    I->CurState = Changed ? StateModified : StateSaved;
-    return 1;
-  }
-
-  case ECTL_SETPOSITION: {
-    // Negative fields stay as they are. The position is not clamped to the
-    // line here: the host does that when it next draws the line.
-    const EditorSetPosition *P = static_cast<const EditorSetPosition *>(Param);
-    if (!P)
-      return 0;
-    if (P->CurLine >= 0) {
-      CurLineNo = std::min(P->CurLine, LineCount() - 1);
-      if (CurLineNo < Top || CurLineNo > Top + SizeY - 1)
-        Top = CurLineNo;
-    }
-    if (P->CurPos >= 0)
-      CurPosNo = P->CurPos;
-    if (P->CurTabPos >= 0)
-      CurPosNo = TabToReal(CurLineNo, P->CurTabPos);
-    if (P->TopScreenLine >= 0 && P->TopScreenLine <= CurLineNo)
-      Top = P->TopScreenLine;
-    if (P->LeftPos >= 0)
-      Left = P->LeftPos;
-    if (P->Overtype == 0 || P->Overtype == 1)
-      OvertypeOn = P->Overtype;
-    return 1;
-  }
-
-  case ECTL_SELECT:
-    return Select(static_cast<const EditorSelect *>(Param));
-
-  case ECTL_REDRAW:
-    Redraws++;
-    ClampCursor();
-    ScrollToCursor();
-    return 1;
-
-  case ECTL_EDITORTOOEM:
-  case ECTL_OEMTOEDITOR: {
-    EditorConvertText *C = static_cast<EditorConvertText *>(Param);
-    if (!C || C->TextLength < 0 || (!C->Text && C->TextLength > 0))
-      return 0;
-#ifdef _WIN32
-    if (Ansi && C->TextLength > 0) {
-      if (Command == ECTL_EDITORTOOEM)
-        CharToOemBuffA(C->Text, C->Text, static_cast<DWORD>(C->TextLength));
-      else
-        OemToCharBuffA(C->Text, C->Text, static_cast<DWORD>(C->TextLength));
-    }
-#endif
-    return 1;
-  }
-
-  default:
-    return 0;
-  }
 }
 
 // The break that Enter puts in: the cursor line's own, else the file's.

@@ -1,6 +1,12 @@
 // The emulator's editor window: an in-memory text with cursor, view and block
 // that answers EditorControl the way the host's editor does. Platform-free, so
 // it also builds natively.
+//
+// The text is held as UTF-16 units, read from the file's code page (the OEM
+// page unless set). The 1.7x host holds the file's bytes: its commands hand
+// out and take the lines in the file's code page, which gives a single-byte
+// file's bytes back unchanged. The later hosts hold Unicode and convert at
+// every command of a 1.x plug-in (editorcontrol.cpp).
 #ifndef EMULATOR_EDITOR_H
 #define EMULATOR_EDITOR_H
 
@@ -15,9 +21,12 @@ namespace emu {
 // Which host the emulator plays. Classic: the 1.7x host (the default). Later:
 // the 2.x/3.x hosts running a 1.x plug-in through their translation layer
 // (lines break at LF too, texts handed out live only until the next call of
-// the same kind, AnsiMode 0, ECTL_SELECT checks its record first).
-enum class HostProfile { Classic, Later };
+// the same kind, AnsiMode 0, ECTL_SELECT checks its record first, every text
+// converted between the Unicode document and a single-byte code page). Early:
+// the 1.7x host before 1.70 beta 5, which has no ECTL_DELETEBLOCK.
+enum class HostProfile { Classic, Later, Early };
 
+// A line as the file holds it: its text in the file's code page.
 struct EditorLine {
   std::string Text;
   std::string Eol;  // "\r\n", "\n", "\r" or "" (last line without a break)
@@ -45,9 +54,14 @@ public:
   EditorModel();
 
   // Set-up. Text is split at CR LF, lone LF and lone CR; the break of each line
-  // is kept. A text ending in a break gets an empty last line.
+  // is kept. A text ending in a break gets an empty last line. Bytes are in
+  // the file's code page; SetUnicodeText takes UTF-16 as a later host loads
+  // it.
   void SetText(const std::string &Text);
   void SetLines(const std::vector<EditorLine> &Lines);
+  void SetUnicodeText(const std::u16string &Text);
+  void SetCodePage(unsigned CodePage);   // the file's; text set later is read in it
+  unsigned CodePage() const;
   void SetFileName(const std::string &FullPath);
   void SetWindow(int SizeX, int SizeY);  // default 80 x 23
   void SetTabSize(int TabSize);          // default 8
@@ -61,11 +75,12 @@ public:
   void SetProfile(HostProfile P);
   HostProfile Profile() const;
 
-  // Read back.
+  // Read back, as the file would be saved (in its code page) or as UTF-16.
   std::string GetText() const;  // every line with its break
+  std::u16string GetUnicodeText() const;
   std::vector<EditorLine> GetLines() const;
   int LineCount() const;
-  const EditorLine &Line(int N) const;
+  EditorLine Line(int N) const;  // an empty line outside the file
   int CurLine() const;
   int CurPos() const;
   int TopScreenLine() const;
@@ -108,15 +123,22 @@ public:
   void PasteText(const std::string &Text, bool Column);
 
 private:
+  // A line as the host keeps it: the text in UTF-16 units, the break as bytes.
+  struct HostLine {
+    std::u16string Text;
+    std::string Eol;
+  };
   // Lines live in a gap buffer so that runs of deletions and insertions at
   // one place (a cut or paste of many lines) cost no quadratic work.
-  std::vector<EditorLine> Store;
+  std::vector<HostLine> Store;
   size_t GapStart = 0, GapEnd = 0;
-  EditorLine &At(int N);
-  const EditorLine &At(int N) const;
+  HostLine &At(int N);
+  const HostLine &At(int N) const;
   void MoveGap(size_t N);
-  void InsertLine(int N, EditorLine L);
+  void InsertLine(int N, HostLine L);
   void EraseLine(int N);
+  void SetHostLines(std::vector<HostLine> Lines);
+  unsigned FileCodePage;
 
   std::string FileName;
   int SizeX = 80, SizeY = 23, TabSize = 8;
@@ -133,6 +155,13 @@ private:
   };
   std::unique_ptr<char[], Scrub> LaterText{nullptr, Scrub{0}}, LaterName{nullptr, Scrub{0}};
   const char *HandOut(std::unique_ptr<char[], Scrub> &Slot, const std::string &Text);
+  // The 1.7x host's line texts stay where they are while the text is not
+  // changed: copies handed out are kept until then, packed into blocks.
+  std::vector<std::unique_ptr<char[]>> ClassicTexts;
+  char *ClassicNext = nullptr;
+  size_t ClassicRoom = 0;
+  const char *HandOutClassic(const std::string &Text);
+  void MarkChanged();
   EditorBlock Blk;
   int Redraws = 0;
   bool Recording = true;
@@ -146,7 +175,16 @@ private:
   void SelectionOf(int N, int *SelStart, int *SelEnd) const;
   void DeleteBlock();
   int Select(const EditorSelect *S);
-  int InsertText(const char *Text);
+  int InsertText(const std::u16string &Typed);
+
+  // Between the document and the bytes a 1.x plug-in sees (editorcontrol.cpp).
+  unsigned EditorCodePage() const;
+  std::string BytesOf(const std::u16string &Units) const;
+  std::u16string UnitsOf(const char *Bytes, size_t Count) const;
+  int ConvertInPlace(int Command, EditorConvertText *C) const;
+  int GetString(EditorGetString *G);
+  int SetString(const EditorSetString *S);
+  int GetInfo(EditorInfo *I);
 };
 
 }  // namespace emu

@@ -1,4 +1,4 @@
-#include "emulator.h"
+#include "services.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -127,6 +127,38 @@ bool MatchMask(const char *Pattern, const char *Name, bool SkipPath) {
     for (const char *S = Name; *S; S++)
       if (*S == '\\' || *S == '/' || *S == ':') Name = S + 1;
   return Match(Pattern, Name, strchr(Name, '.') != nullptr);
+}
+
+const char *WINAPI GetMsgService(intptr_t ModuleNumber, int MsgId) {
+  Emulator &E = Host();
+  Fault F;
+  if (E.TakeFault(Service::GetMsg, &F)) {
+    if (F == Fault::NullText) return nullptr;
+    if (F == Fault::ErrorResult) return "";
+    E.RaiseFault(F);
+  }
+  Plugin *P = E.FindPlugin(ModuleNumber, "GetMsg");
+  if (!P) return "";
+  if (MsgId < 0 || (size_t)MsgId >= P->Messages.size()) {
+    E.AddFailure("GetMsg: message " + std::to_string(MsgId) + " is not in the language file of " +
+                 P->Path);
+    return "";
+  }
+  return P->Messages[MsgId].c_str();
+}
+
+int WINAPI CmpNameService(const char *Pattern, const char *String, int SkipPath) {
+  Emulator &E = Host();
+  Fault F;
+  if (E.TakeFault(Service::CmpName, &F)) {
+    if (F == Fault::ErrorResult || F == Fault::NullText) return 0;
+    E.RaiseFault(F);
+  }
+  if (!Pattern || !String) {
+    E.AddFailure("CmpName: null text");
+    return 0;
+  }
+  return MatchMask(Pattern, String, SkipPath != 0);
 }
 
 }  // namespace emu

@@ -75,7 +75,10 @@ enum {
   ECTL_DELETESTRING = 3, ECTL_DELETECHAR = 4, ECTL_INSERTTEXT = 5,
   ECTL_GETINFO = 6, ECTL_SETPOSITION = 7, ECTL_SELECT = 8, ECTL_REDRAW = 9,
   ECTL_EDITORTOOEM = 10, ECTL_OEMTOEDITOR = 11, ECTL_TABTOREAL = 12,
-  ECTL_REALTOTAB = 13
+  ECTL_REALTOTAB = 13,
+  // 1.70 beta 5 and later: the host deletes the marked block itself (no
+  // record); 0 where there is no block or the host lacks the command.
+  ECTL_DELETEBLOCK = 27
 };
 
 enum {

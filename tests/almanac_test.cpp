@@ -353,6 +353,31 @@ TEST_P(AlmanacFormatsHosts, EnterDeliversOrSavesByTheDialog) {
   EXPECT_FALSE(ValueExists(Key("Format6"), "Name"));
 }
 
+// The runtime writes names (here a zone's) in the ANSI code page; the host
+// shows and takes OEM. The sample and the inserted text show the same
+// letters, also in a later host's UTF-8 file.
+TEST_P(AlmanacFormatsHosts, RuntimeTextsReachTheEditorAsTheSampleShowsThem) {
+  _putenv("TZ=\xC4\xD6\xDC-1");  // letters of the ANSI page, an hour east of UTC
+  _tzset();
+  const std::string Ansi = Formatted("%Z");
+  ASSERT_TRUE(Ansi.find('\xC4') != std::string::npos) << "the runtime takes the zone's name from TZ";
+  std::u16string Letters(Ansi.size(), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, Ansi.data(), (int)Ansi.size(), (wchar_t *)&Letters[0], (int)Letters.size());
+  std::string Oem = Ansi;
+  CharToOemBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
+  SetSlot(1, "Zone", "%Z", 0x10001);  // at once, by origin
+  ASSERT_TRUE(LoadAlmanac());
+  H.Editor.SetCodePage(H.Profile == HostProfile::Later ? 65001 : GetOEMCP());
+  H.Editor.SetText("");
+  Menu(1);
+  Menu(1);
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  EXPECT_EQ(H.Editor.GetUnicodeText(), Letters);
+  auto Menus = CallsOf(UiCall::Menu);
+  ASSERT_EQ(Menus.size(), 2u);
+  EXPECT_EQ(std::string(Menus[1]->MenuData.Items[1].Text), Line(1, 10, "Zone", Oem));
+}
+
 TEST_F(AlmanacFormats, CalendarFormatDialogStoresSlot11) {
   ASSERT_TRUE(LoadAlmanac());
   Menu(3, MenuAnswer::BreakKey, VK_F4);

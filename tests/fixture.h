@@ -122,12 +122,13 @@ protected:
 
 // Tests that run in both hosts: the 1.7x host and the later hosts' 1.x layer.
 namespace emu {
-inline void PrintTo(HostProfile P, std::ostream *Out) {
-  *Out << (P == HostProfile::Classic ? "Classic" : "Later");
+inline const char *ProfileName(HostProfile P) {
+  return P == HostProfile::Classic ? "Classic" : P == HostProfile::Later ? "Later" : "Early";
 }
+inline void PrintTo(HostProfile P, std::ostream *Out) { *Out << ProfileName(P); }
 }  // namespace emu
 inline std::string HostProfileName(const ::testing::TestParamInfo<emu::HostProfile> &Info) {
-  return Info.param == emu::HostProfile::Classic ? "Classic" : "Later";
+  return emu::ProfileName(Info.param);
 }
 #define INSTANTIATE_FOR_BOTH_HOSTS(Suite)                                                        \
   INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                         \

@@ -542,3 +542,6 @@ TEST_P(MarqueeBlocks, NothingLeaksOverTenThousandEvents) {
 }
 
 INSTANTIATE_FOR_BOTH_HOSTS(MarqueeBlocks);
+// Hosts before 1.70 beta 5 lack ECTL_DELETEBLOCK: a cut rewrites the lines.
+INSTANTIATE_TEST_SUITE_P(OlderHost, MarqueeBlocks, ::testing::Values(HostProfile::Early),
+                         HostProfileName);

@@ -17,7 +17,7 @@ const int EventCount = 10000;
 bool ChangesText(int Command) {
   return Command == ECTL_SETSTRING || Command == ECTL_INSERTSTRING ||
          Command == ECTL_DELETESTRING || Command == ECTL_DELETECHAR ||
-         Command == ECTL_INSERTTEXT;
+         Command == ECTL_INSERTTEXT || Command == ECTL_DELETEBLOCK;
 }
 
 // Lines of words, tabs and high characters; some far wider than the window.
@@ -138,8 +138,8 @@ TEST_P(MarqueeStress, RandomEventsKeepTextAndHeap) {
 INSTANTIATE_TEST_SUITE_P(
     Schemes, MarqueeStress,
     ::testing::Combine(::testing::Values(1u, 2u, 4u),
-                       ::testing::Values(HostProfile::Classic, HostProfile::Later)),
+                       ::testing::Values(HostProfile::Classic, HostProfile::Later,
+                                         HostProfile::Early)),
     [](const ::testing::TestParamInfo<std::tuple<DWORD, HostProfile>> &I) {
-      return "Method" + std::to_string(std::get<0>(I.param)) +
-             (std::get<1>(I.param) == HostProfile::Classic ? "Classic" : "Later");
+      return "Method" + std::to_string(std::get<0>(I.param)) + ProfileName(std::get<1>(I.param));
     });

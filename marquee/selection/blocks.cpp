@@ -163,12 +163,22 @@ static void CutColumnBlock(MouseEventContext *Context) {
   ReleaseText(&Text);
 }
 
+// The host deletes the block in its own text where it can (1.70 beta 5 and
+// later): a later host hands a 1.x plug-in each line in a single-byte code
+// page, so a line rewritten from that text would lose every character the
+// page lacks. Older hosts hold the bytes themselves: their lines are
+// rewritten.
 void CutBlock(MouseEventContext *Context) {
   Context->Result = -1;
   CopyBlock(Context);
   if (Context->FirstLine == -1) return;
-  if (DragBlockType == BTYPE_STREAM) CutStreamBlock(Context);
-  else CutColumnBlock(Context);
+  if (StartupInfo.EditorControl(ECTL_DELETEBLOCK, NULL)) {
+    // Done by the host.
+  } else if (DragBlockType == BTYPE_STREAM) {
+    CutStreamBlock(Context);
+  } else {
+    CutColumnBlock(Context);
+  }
   SetEditorPosition(Context->FirstLine, Context->StartPos, -1, -1, -1);
   SelectEditorBlock(BTYPE_NONE, 0, 0, 0, 0);
   RedrawEditor();

@@ -1,0 +1,287 @@
+// EditorControl as the host's editor answers a 1.x plug-in. In the later
+// hosts every text crosses their layer: a line goes out in the editor's code
+// page (the file's when that is single-byte, else the ANSI page) and comes
+// back from it, inserted text comes from the OEM page, and the commands that
+// delete work on the Unicode text itself.
+#include "editor.h"
+
+#include "codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace emu {
+
+namespace {
+
+// EditorInfo.CurState bits.
+const FARDWORD StateModified = 1, StateSaved = 2;
+
+// Sizes of the records that EditorControl commands take, for the call log.
+size_t RecordSize(int Command) {
+  switch (Command) {
+  case ECTL_GETSTRING: return sizeof(EditorGetString);
+  case ECTL_SETSTRING: return sizeof(EditorSetString);
+  case ECTL_GETINFO: return sizeof(EditorInfo);
+  case ECTL_SETPOSITION: return sizeof(EditorSetPosition);
+  case ECTL_SELECT: return sizeof(EditorSelect);
+  case ECTL_EDITORTOOEM:
+  case ECTL_OEMTOEDITOR: return sizeof(EditorConvertText);
+  default: return 0;
+  }
+}
+
+}  // namespace
+
+unsigned EditorModel::EditorCodePage() const {
+  if (Host != HostProfile::Later || IsSingleByteCodePage(FileCodePage))
+    return FileCodePage;
+  return AnsiCodePage();
+}
+
+// A line as the plug-in gets it. The later hosts' layer converts with no
+// flags into as many bytes as the line has UTF-16 units.
+std::string EditorModel::BytesOf(const std::u16string &Units) const {
+  std::string Bytes = EncodeText(EditorCodePage(), Units.data(), Units.size());
+  if (Host == HostProfile::Later)
+    Bytes.resize(Units.size(), '\0');
+  return Bytes;
+}
+
+std::u16string EditorModel::UnitsOf(const char *Bytes, size_t Count) const {
+  return DecodeText(EditorCodePage(), Bytes, Count);
+}
+
+int EditorModel::GetString(EditorGetString *G) {
+  if (!G)
+    return 0;
+  int N = G->StringNumber < 0 ? CurLineNo : G->StringNumber;
+  if (N >= LineCount())
+    return 0;
+  const HostLine &L = At(N);
+  std::string Bytes = BytesOf(L.Text);
+  G->StringText = Host == HostProfile::Later ? HandOut(LaterText, Bytes) : HandOutClassic(Bytes);
+  G->StringLength = static_cast<int>(L.Text.size());
+  G->StringEOL = L.Eol.c_str();
+  int SelStart, SelEnd;
+  SelectionOf(N, &SelStart, &SelEnd);
+  G->SelStart = SelStart;
+  G->SelEnd = SelEnd;
+  return 1;
+}
+
+int EditorModel::SetString(const EditorSetString *S) {
+  if (!S || S->StringLength < 0 || (!S->StringText && S->StringLength > 0))
+    return 0;
+  int N = S->StringNumber < 0 ? CurLineNo : S->StringNumber;
+  if (N >= LineCount())
+    return 0;
+  std::string Eol = S->StringEOL ? std::string(S->StringEOL) : FileLineBreak();
+  HostLine &L = At(N);
+  L.Text = UnitsOf(S->StringText ? S->StringText : "", static_cast<size_t>(S->StringLength));
+  L.Eol = std::move(Eol);
+  MarkChanged();
+  return 1;
+}
+
+int EditorModel::GetInfo(EditorInfo *I) {
+  if (!I)
+    return 0;
+  std::memset(I, 0, sizeof *I);
+  I->EditorID = 1;
+  I->FileName = Host == HostProfile::Later ? HandOut(LaterName, FileName) : FileName.c_str();
+  I->WindowSizeX = SizeX;
+  I->WindowSizeY = SizeY;
+  I->TotalLines = LineCount();
+  I->CurLine = CurLineNo;
+  I->CurPos = CurPosNo;
+  I->CurTabPos = RealToTab(CurLineNo, CurPosNo);
+  I->TopScreenLine = Top;
+  I->LeftPos = Left;
+  I->Overtype = OvertypeOn;
+  I->BlockType = Blk.Type;
+  I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
+  I->AnsiMode = Ansi && Host != HostProfile::Later ? 1 : 0;
+  I->TableNum = -1;
+  if (Host == HostProfile::Later) {
+    unsigned Page = EditorCodePage();
+    I->TableNum = Page == OemCodePage() ? 0 : Page == AnsiCodePage() ? 1 : 2;
+  }
+  I->Options = Options;
+  I->TabSize = TabSize;
+  I->BookMarkCount = 10;  // the host keeps ten bookmarks per editor
+  I->CurState = Changed ? StateModified : StateSaved;
+  return 1;
+}
+
+// In place between the editor's code page and OEM.
+int EditorModel::ConvertInPlace(int Command, EditorConvertText *C) const {
+  if (!C || C->TextLength < 0 || (!C->Text && C->TextLength > 0))
+    return 0;
+  if (C->TextLength == 0)
+    return 1;
+  if (Host == HostProfile::Later) {
+    unsigned From = EditorCodePage(), To = OemCodePage();
+    if (Command == ECTL_OEMTOEDITOR)
+      std::swap(From, To);
+    if (From == To)
+      return 1;
+    size_t Length = static_cast<size_t>(C->TextLength);
+    std::u16string Units = DecodeText(From, C->Text, Length);
+    std::string Bytes = EncodeText(To, Units.data(), Units.size());
+    std::memcpy(C->Text, Bytes.data(), std::min(Length, Bytes.size()));
+    return 1;
+  }
+#ifdef _WIN32
+  if (Ansi) {
+    if (Command == ECTL_EDITORTOOEM)
+      CharToOemBuffA(C->Text, C->Text, static_cast<DWORD>(C->TextLength));
+    else
+      OemToCharBuffA(C->Text, C->Text, static_cast<DWORD>(C->TextLength));
+  }
+#endif
+  return 1;
+}
+
+int EditorModel::Control(int Command, void *Param) {
+  if (Recording) {
+    EditorCall C;
+    C.Command = Command;
+    size_t Size = RecordSize(Command);
+    if (Param && Size) {
+      const unsigned char *P = static_cast<const unsigned char *>(Param);
+      C.Record.assign(P, P + Size);
+    }
+    if (Command == ECTL_INSERTTEXT && Param)
+      C.Text = static_cast<const char *>(Param);
+    if (Command == ECTL_SETSTRING && Param) {
+      const EditorSetString *S = static_cast<const EditorSetString *>(Param);
+      if (S->StringText && S->StringLength > 0)
+        C.Text.assign(S->StringText, static_cast<size_t>(S->StringLength));
+    }
+    Log.push_back(std::move(C));
+  }
+
+  switch (Command) {
+  case ECTL_GETSTRING:
+    return GetString(static_cast<EditorGetString *>(Param));
+
+  case ECTL_SETSTRING:
+    return SetString(static_cast<const EditorSetString *>(Param));
+
+  case ECTL_INSERTSTRING: {
+    // Enter: the text after the cursor moves to a new line below.
+    HostLine &L = At(CurLineNo);
+    size_t P = std::min(static_cast<size_t>(CurPosNo), L.Text.size());
+    HostLine Tail{L.Text.substr(P), L.Eol};
+    L.Text.erase(P);
+    L.Eol = NewLineBreak();
+    InsertLine(CurLineNo + 1, std::move(Tail));
+    CurLineNo++;
+    CurPosNo = 0;
+    MarkChanged();
+    ScrollToCursor();
+    return 1;
+  }
+
+  case ECTL_DELETESTRING: {
+    // The cursor keeps its screen column; the file's last line is emptied.
+    int Col = RealToTab(CurLineNo, CurPosNo);
+    if (CurLineNo == LineCount() - 1)
+      At(CurLineNo).Text.clear();
+    else
+      EraseLine(CurLineNo);
+    CurPosNo = TabToReal(CurLineNo, Col);
+    MarkChanged();
+    return 1;
+  }
+
+  case ECTL_DELETECHAR: {
+    HostLine &L = At(CurLineNo);
+    if (static_cast<size_t>(CurPosNo) < L.Text.size()) {
+      L.Text.erase(static_cast<size_t>(CurPosNo), 1);
+    } else if (CurLineNo + 1 < LineCount()) {
+      L.Text.resize(static_cast<size_t>(CurPosNo), u' ');
+      HostLine &Next = At(CurLineNo + 1);
+      L.Text += Next.Text;
+      L.Eol = std::move(Next.Eol);
+      EraseLine(CurLineNo + 1);
+    } else {
+      return 1;
+    }
+    MarkChanged();
+    return 1;
+  }
+
+  case ECTL_DELETEBLOCK:
+    if (Host == HostProfile::Early || Blk.Type == BTYPE_NONE)
+      return 0;
+    DeleteBlock();
+    ScrollToCursor();
+    return 1;
+
+  case ECTL_INSERTTEXT: {
+    const char *Text = static_cast<const char *>(Param);
+    if (!Text)
+      return 0;
+    if (Host == HostProfile::Later)
+      return InsertText(DecodeText(OemCodePage(), Text, std::strlen(Text)));
+    // The 1.7x host types OEM text into an ANSI editor as ANSI.
+    std::string Typed(Text);
+#ifdef _WIN32
+    if (Ansi && !Typed.empty())
+      OemToCharBuffA(&Typed[0], &Typed[0], static_cast<DWORD>(Typed.size()));
+#endif
+    return InsertText(UnitsOf(Typed.data(), Typed.size()));
+  }
+
+  case ECTL_GETINFO:
+    return GetInfo(static_cast<EditorInfo *>(Param));
+
+  case ECTL_SETPOSITION: {
+    // Negative fields stay as they are. The position is not clamped to the
+    // line here: the host does that when it next draws the line.
+    const EditorSetPosition *P = static_cast<const EditorSetPosition *>(Param);
+    if (!P)
+      return 0;
+    if (P->CurLine >= 0) {
+      CurLineNo = std::min(P->CurLine, LineCount() - 1);
+      if (CurLineNo < Top || CurLineNo > Top + SizeY - 1)
+        Top = CurLineNo;
+    }
+    if (P->CurPos >= 0)
+      CurPosNo = P->CurPos;
+    if (P->CurTabPos >= 0)
+      CurPosNo = TabToReal(CurLineNo, P->CurTabPos);
+    if (P->TopScreenLine >= 0 && P->TopScreenLine <= CurLineNo)
+      Top = P->TopScreenLine;
+    if (P->LeftPos >= 0)
+      Left = P->LeftPos;
+    if (P->Overtype == 0 || P->Overtype == 1)
+      OvertypeOn = P->Overtype;
+    return 1;
+  }
+
+  case ECTL_SELECT:
+    return Select(static_cast<const EditorSelect *>(Param));
+
+  case ECTL_REDRAW:
+    Redraws++;
+    ClampCursor();
+    ScrollToCursor();
+    return 1;
+
+  case ECTL_EDITORTOOEM:
+  case ECTL_OEMTOEDITOR:
+    return ConvertInPlace(Command, static_cast<EditorConvertText *>(Param));
+
+  default:
+    return 0;
+  }
+}
+
+}  // namespace emu

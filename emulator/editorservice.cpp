@@ -1,0 +1,24 @@
+// The EditorControl service: the editor window, with faults on request.
+#include "services.h"
+
+namespace emu {
+
+int WINAPI EditorControlService(int Command, void *Param) {
+  Emulator &E = Host();
+  Fault F;
+  bool NullText = false;
+  if (E.TakeFault(Service::EditorControl, &F)) {
+    if (F == Fault::ErrorResult) return 0;
+    if (F == Fault::NullText) NullText = true;
+    else E.RaiseFault(F);
+  }
+  E.Editor.SetProfile(E.Profile);
+  int Result = E.Editor.Control(Command, Param);
+  if (NullText && Param) {
+    if (Command == ECTL_GETSTRING) ((EditorGetString *)Param)->StringText = nullptr;
+    if (Command == ECTL_GETINFO) ((EditorInfo *)Param)->FileName = nullptr;
+  }
+  return Result;
+}
+
+}  // namespace emu

@@ -1,0 +1,47 @@
+// The host's services as the emulator answers them, one file each (menu.cpp,
+// dialog.cpp, message.cpp, screen.cpp, cmdline.cpp, editorservice.cpp; GetMsg
+// and CmpName in lang.cpp), and what they share. loader.cpp hands them to a
+// plug-in in its startup record.
+#ifndef EMULATOR_SERVICES_H
+#define EMULATOR_SERVICES_H
+
+#include "emulator.h"
+
+#include <string.h>
+
+#include <string>
+
+namespace emu {
+
+int WINAPI MenuService(intptr_t ModuleNumber, int X, int Y, int MaxHeight, FARDWORD Flags,
+                       const char *Title, const char *Bottom, const char *HelpTopic,
+                       const int *BreakKeys, int *BreakCode, const FarMenuItem *Item,
+                       int ItemsNumber);
+int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
+                         const char *HelpTopic, FarDialogItem *Item, int ItemsNumber);
+int WINAPI MessageService(intptr_t ModuleNumber, FARDWORD Flags, const char *HelpTopic,
+                          const char *const *Items, int ItemsNumber, int ButtonsNumber);
+const char *WINAPI GetMsgService(intptr_t ModuleNumber, int MsgId);
+int WINAPI ControlService(void *hPlugin, int Command, void *Param);
+void *WINAPI SaveScreenService(int, int, int, int);
+void WINAPI RestoreScreenService(void *Handle);
+int WINAPI CmpNameService(const char *Pattern, const char *String, int SkipPath);
+int WINAPI EditorControlService(int Command, void *Param);
+
+inline std::string Text(const char *S) { return S ? std::string(S) : std::string(); }
+
+// A text field of fixed size: what the host would show, and whether it ends.
+inline std::string FieldText(const char *Field, size_t Size, bool *Terminated) {
+  size_t Len = strnlen(Field, Size);
+  *Terminated = Len < Size;
+  return std::string(Field, Len);
+}
+
+// A help topic the plug-in's help file lacks is a failure.
+void CheckHelpTopic(Emulator &E, const Plugin *P, const char *Topic, const std::string &Call);
+// The next queued answer, which must be of this kind.
+bool TakeAnswer(Emulator &E, UiCall::Kind Kind, const std::string &What, Emulator::Answer *A);
+
+}  // namespace emu
+
+#endif

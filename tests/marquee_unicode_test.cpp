@@ -1,0 +1,152 @@
+// Every Marquee action that edits, in a later host's UTF-8 document whose
+// touched lines hold characters the ANSI code page lacks: only what the user
+// cut or pasted changes. The same action on the same text in ASCII, in the
+// 1.7x host and in one without ECTL_DELETEBLOCK, gives the same result.
+#include "marquee_mouse.h"
+
+#include "emulator/codepage.h"
+
+using namespace emu;
+using namespace mouse;
+
+namespace {
+
+// Each character of the document outside the ANSI page, and the ASCII
+// character that stands for it (a pair of surrogates: one for each unit).
+const struct {
+  char16_t Unit;
+  char Twin;
+} Stand[] = {
+    {u'\u2713', '#'},  // check mark
+    {u'\u6F22', '%'},  // CJK
+    {u'\u0414', '&'},  // Cyrillic under a Western ANSI page
+    {0xD83D, '{'},     // U+1F600, outside the BMP
+    {0xDE00, '}'},
+};
+
+std::u16string FromTwin(const std::string &Twin) {
+  std::u16string R;
+  for (char C : Twin) {
+    char16_t U = (unsigned char)C;
+    for (auto &S : Stand)
+      if (S.Twin == C) U = S.Unit;
+    R += U;
+  }
+  return R;
+}
+
+// The Unicode text with each of those characters as its stand-in; anything
+// else stays (a '?' stays a '?').
+std::u16string ToTwin(const std::u16string &Text) {
+  std::u16string R;
+  for (char16_t U : Text) {
+    for (auto &S : Stand)
+      if (S.Unit == U) U = (unsigned char)S.Twin;
+    R += U;
+  }
+  return R;
+}
+
+std::u16string Widen(const std::string &Ascii) { return std::u16string(Ascii.begin(), Ascii.end()); }
+
+// Five lines; '#', '%', '&' and "{}" stand for the characters above.
+const std::string Document =
+    "# alpha beta #\r\n"
+    "%& gamma {}delta &%\r\n"
+    "{} eps & zeta #\r\n"
+    "&#\r\n"
+    "last % line {}";
+
+}  // namespace
+
+class MarqueeUnicode : public MarqueeMouseBase {
+protected:
+  // The third click must come within the double-click time however slowly a
+  // loaded machine runs the events.
+  SavedValue Speed{"Control Panel\\Mouse", "DoubleClickSpeed"};
+
+  struct Outcome {
+    std::u16string Text;
+    int CurLine, CurPos;
+  };
+
+  // Scheme 1: Shift release cuts, Alt + double click pastes at the cursor.
+  Outcome Run(HostProfile Host, const std::vector<std::pair<UINT, std::string>> &Clip,
+              const std::function<void()> &Prepare, const std::vector<Ev> &Events) {
+    ResetHost();
+    H.Profile = Host;
+    SetString("Control Panel\\Mouse", "DoubleClickSpeed", "600000");
+    Plugin *P = LoadWithMethod(1);
+    if (!P) return {};
+    if (Host == HostProfile::Later) {
+      H.Editor.SetCodePage(Utf8CodePage);
+      H.Editor.SetUnicodeText(FromTwin(Document));
+    } else {
+      H.Editor.SetText(Document);
+    }
+    Prepare();
+    if (!Clip.empty()) FillClipboard(Clip);
+    Send(P, Events);
+    ExpectNoEmulatorFailures();
+    Outcome O{Host == HostProfile::Later ? ToTwin(H.Editor.GetUnicodeText())
+                                         : Widen(H.Editor.GetText()),
+              H.Editor.CurLine(), H.Editor.CurPos()};
+    return O;
+  }
+};
+
+TEST_F(MarqueeUnicode, EditsKeepEveryCharacterTheUserDidNotTouch) {
+  const std::vector<std::pair<UINT, std::string>> None, Stream = {{CF_OEMTEXT, Z("xy\r\nzw")}},
+      Column = {{CF_OEMTEXT, Z("text")}, {VerticalBlockFormat(), Z("ab\r\ncd\r\nef\r\ngh\r\nij\r\n")}};
+  auto Marked = [&](EditorBlock B) { return [this, B] { H.Editor.SetBlock(B); }; };
+  auto At = [&](int Line, int Pos) { return [this, Line, Pos] { H.Editor.SetCursor(Line, Pos); }; };
+  const std::vector<Ev> Cut = {Release(0, 1, Shift)}, Paste = {Double(0, 1, L, Alt), Release(0, 1)};
+  auto ThirdClick = [](DWORD Button) {
+    return std::vector<Ev>{Press(4, 2, Button), Release(4, 2), Double(4, 2, Button), Release(4, 2),
+                           Press(4, 2, Button), Release(4, 2, Shift)};
+  };
+  struct Case {
+    const char *Why;
+    std::vector<std::pair<UINT, std::string>> Clip;
+    std::function<void()> Prepare;
+    std::vector<Ev> Events;
+    std::string After;  // in stand-ins
+  } Cases[] = {
+      {"stream cut inside a line", None, Marked(Block(BTYPE_STREAM, 0, 8, 4, 1)), Cut,
+       "# alpha  #\r\n%& gamma {}delta &%\r\n{} eps & zeta #\r\n&#\r\nlast % line {}"},
+      {"stream cut over lines", None, Marked(Block(BTYPE_STREAM, 0, 8, 5 - 8, 3)), Cut,
+       "# alpha s & zeta #\r\n&#\r\nlast % line {}"},
+      {"stream cut through the file's last line", None, Marked(Block(BTYPE_STREAM, 2, 9, 0, 5)),
+       Cut, "# alpha beta #\r\n%& gamma {}delta &%\r\n{} eps & "},
+      {"column cut over long and short lines", None, Marked(Block(BTYPE_COLUMN, 0, 3, 5, 4)), Cut,
+       "# abeta #\r\n%&  {}delta &%\r\n{}  zeta #\r\n&#\r\nlast % line {}"},
+      {"stream paste", Stream, At(1, 9), Paste,
+       "# alpha beta #\r\n%& gamma xy\r\nzw{}delta &%\r\n{} eps & zeta #\r\n&#\r\nlast % line {}"},
+      {"column paste onto longer and shorter lines and past the file's end", Column, At(2, 4),
+       Paste,
+       "# alpha beta #\r\n%& gamma {}delta &%\r\n{} eabps & zeta #\r\n&#  cd\r\nlastef % line {}"
+       "\r\n    gh\r\n    ij"},
+      {"paste while a block is marked", Stream,
+       [&] {
+         H.Editor.SetCursor(1, 9);
+         H.Editor.SetBlock(Block(BTYPE_STREAM, 1, 3, 6, 1));
+       },
+       Paste, "# alpha beta #\r\n%& xy\r\nzw{}delta &%\r\n{} eps & zeta #\r\n&#\r\nlast % line {}"},
+      {"third click and cut: the line", None, [] {}, ThirdClick(L),
+       "# alpha beta #\r\n{} eps & zeta #\r\n&#\r\nlast % line {}"},
+      {"third click and cut: the line as a column", None, [] {}, ThirdClick(R),
+       "# alpha beta #\r\n\r\n{} eps & zeta #\r\n&#\r\nlast % line {}"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    Outcome Later = Run(HostProfile::Later, C.Clip, C.Prepare, C.Events);
+    EXPECT_EQ(Later.Text, Widen(C.After)) << "a character outside the ANSI page changed";
+    for (HostProfile Host : {HostProfile::Classic, HostProfile::Early}) {
+      SCOPED_TRACE(ProfileName(Host));
+      Outcome Ascii = Run(Host, C.Clip, C.Prepare, C.Events);
+      EXPECT_EQ(Ascii.Text, Later.Text);
+      EXPECT_EQ(Ascii.CurLine, Later.CurLine);
+      EXPECT_EQ(Ascii.CurPos, Later.CurPos);
+    }
+  }
+}
