@@ -104,20 +104,26 @@ TEST(BlockText, PastedTextSplitsAtEveryBreak) {
   struct Case {
     std::string Text;
     Pieces Lines;
+    std::string Collapsed;  // the one text a stream paste hands the host
     const char *Why;
   } Cases[] = {
-      {"a\r\nb", {{"a", 2}, {"b", 0}}, "CR LF, no break at the end"},
-      {"a\r\n\r\nb", {{"a", 2}, {"", 2}, {"b", 0}}, "an empty line is kept"},
-      {"a\n\nb\r\rc", {{"a", 1}, {"", 1}, {"b", 1}, {"", 1}, {"c", 0}}, "lone LF and CR"},
-      {"a\n\r", {{"a", 1}, {"", 1}}, "LF CR is two breaks"},
-      {"abc\r\ndef\r\n", {{"abc", 2}, {"def", 2}}, "vertical block rows"},
-      {"abc\r\ndef", {{"abc", 2}, {"def", 0}}, "last row without its break"},
-      {"abc\r", {{"abc", 1}}, "a CR as the last character"},
-      {"\r\n", {{"", 2}}, "one empty line"},
+      {"a\r\nb", {{"a", 2}, {"b", 0}}, "a\rb", "CR LF, no break at the end"},
+      {"a\r\n\r\nb", {{"a", 2}, {"", 2}, {"b", 0}}, "a\r\rb", "an empty line is kept"},
+      {"a\n\nb\r\rc", {{"a", 1}, {"", 1}, {"b", 1}, {"", 1}, {"c", 0}}, "a\r\rb\r\rc",
+       "lone LF and CR"},
+      {"a\n\r", {{"a", 1}, {"", 1}}, "a\r\r", "LF CR is two breaks"},
+      {"abc\r\ndef\r\n", {{"abc", 2}, {"def", 2}}, "abc\rdef\r", "vertical block rows"},
+      {"abc\r\ndef", {{"abc", 2}, {"def", 0}}, "abc\rdef", "last row without its break"},
+      {"abc\r", {{"abc", 1}}, "abc\r", "a CR as the last character"},
+      {"\r\n", {{"", 2}}, "\r", "one empty line"},
+      {"", {}, "", "nothing"},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
     EXPECT_EQ(Split(C.Text), C.Lines);
+    std::string Collapsed = C.Text;
+    CollapseLineBreaks(&Collapsed[0]);
+    EXPECT_EQ(Collapsed.c_str(), C.Collapsed);
   }
 }
 

@@ -184,28 +184,18 @@ void CutBlock(MouseEventContext *Context) {
   RedrawEditor();
 }
 
-// Each line goes in followed by a lone CR, whatever break it came with: CR
-// is the only character every host takes as one break (the 1.7x host puts an
-// LF into the line, the later hosts break at CR and at LF alike). A CR LF
-// pair counts once; empty lines are kept.
+// The text goes in at once, each line followed by a lone CR, whatever break
+// it came with: CR is the only character every host takes as one break (the
+// 1.7x host puts an LF into the line, the later hosts break at CR and at LF
+// alike). A CR LF pair counts once; empty lines are kept. One call, not one a
+// line: the later hosts spend as long on a call as on a line's text.
 static void PasteStream(MouseEventContext *Context, char *Text) {
   ReadEditorInfo(Context);
   FARDWORD Options = Context->Info.Options;
   AnchorPos = Context->Info.CurPos;
   AnchorLine = Context->Info.CurLine;
-  for (char *P = Text; *P;) {
-    size_t Break;
-    size_t Length = NextTextLine(P, &Break);
-    char Kept[2] = {P[Length], Break ? P[Length + 1] : (char)0};
-    if (Break) {
-      P[Length] = '\r';
-      P[Length + 1] = 0;
-    }
-    InsertEditorText(P);
-    P[Length] = Kept[0];
-    if (Break) P[Length + 1] = Kept[1];
-    P += Length + Break;
-  }
+  CollapseLineBreaks(Text);
+  InsertEditorText(Text);
   if (Options & EOPT_PERSISTENTBLOCKS) {
     ReadEditorInfo(Context);
     SelectEditorBlock(BTYPE_STREAM, AnchorLine, AnchorPos, Context->Info.CurPos - AnchorPos,

@@ -80,6 +80,18 @@ size_t NextTextLine(const char *Text, size_t *BreakLength) {
   return N;
 }
 
+void CollapseLineBreaks(char *Text) {
+  char *Out = Text;
+  for (const char *P = Text; *P;) {
+    size_t Break, Length = NextTextLine(P, &Break);
+    memmove(Out, P, Length);
+    Out += Length;
+    if (Break) *Out++ = '\r';
+    P += Length + Break;
+  }
+  *Out = 0;
+}
+
 void FindWord(const unsigned char *Text, int Length, int Cursor, const unsigned char *WordChars,
               int *Start, int *End) {
   int N = Length > 0 ? Length : 0;

@@ -32,6 +32,9 @@ void AppendColumnRow(TextBuilder *B, const char *Text, int Length, int SelStart,
 // before its line break and stores the break's length in *BreakLength: 2 for
 // CR LF, 1 for a lone CR or LF, 0 at the end of the text.
 size_t NextTextLine(const char *Text, size_t *BreakLength);
+// Turns every break NextTextLine finds (CR LF, lone CR, lone LF) into one
+// CR, in place: the one text of a stream paste, taken by every host alike.
+void CollapseLineBreaks(char *Text);
 
 // The word around real position Cursor of a line of Length characters, by
 // the set WordChars (256 flags): *Start and *End (exclusive). Without any word
