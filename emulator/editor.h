@@ -112,15 +112,15 @@ public:
   // column block runs from its other corner (or from where the cursor was,
   // when it stood on no corner) to the cursor.
   void MarkColumn(int LineStep, int ColumnStep);
-  // The block as the host copies it: a column block's rows, each padded to
+  // The block as the host copies it, in its own UTF-16 text: a column block's rows, each padded to
   // the block's width and followed by CR LF; a stream block's text with each
   // line's own break. Empty without a block.
-  std::string CopyBlockText() const;
+  std::u16string CopyBlockText() const;
   // Shift+Ins: a block that does not persist is deleted first; stream text
   // is typed at the cursor (any line break is one), which ends after it;
   // column rows go into the lines from the cursor's down, at its screen
   // column (short lines padded, lines added at the end), the cursor stays.
-  void PasteText(const std::string &Text, bool Column);
+  void PasteText(const std::u16string &Text, bool Column);
 
 private:
   // A line as the host keeps it: the text in UTF-16 units, the break as bytes.

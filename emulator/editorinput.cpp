@@ -67,11 +67,11 @@ void EditorModel::MarkColumn(int LineStep, int ColumnStep) {
   ScrollToCursor();
 }
 
-std::string EditorModel::CopyBlockText() const {
-  std::string Text;
+std::u16string EditorModel::CopyBlockText() const {
+  std::u16string Text;
   int Last = std::min(Blk.StartLine + Blk.Height - 1, LineCount() - 1);
   for (int N = Blk.StartLine; Blk.Type != BTYPE_NONE && N <= Last; ++N) {
-    const EditorLine &L = At(N);
+    const HostLine &L = At(N);
     int Length = static_cast<int>(L.Text.size());
     int Start, End;
     SelectionOf(N, &Start, &End);
@@ -83,50 +83,50 @@ std::string EditorModel::CopyBlockText() const {
     Text.append(L.Text, static_cast<size_t>(Start), static_cast<size_t>(End - Start));
     if (Blk.Type == BTYPE_COLUMN) {
       int Shown = RealToTab(N, End) - RealToTab(N, Start);
-      Text.append(static_cast<size_t>(std::max(0, Blk.Width - Shown)), ' ');
-      Text += "\r\n";
+      Text.append(static_cast<size_t>(std::max(0, Blk.Width - Shown)), u' ');
+      Text += u"\r\n";
     } else if (Through) {
-      Text += L.Eol;
+      Text.append(L.Eol.begin(), L.Eol.end());  // CR and LF only
     }
   }
   return Text;
 }
 
-void EditorModel::PasteText(const std::string &Text, bool Column) {
+void EditorModel::PasteText(const std::u16string &Text, bool Column) {
   if (!(Options & EOPT_PERSISTENTBLOCKS) && Blk.Type != BTYPE_NONE)
     DeleteBlock();
   if (!Column) {
     // Typed: CR is the one break every host takes as Enter.
-    std::string Typed;
+    std::u16string Typed;
     for (size_t I = 0; I < Text.size(); ++I) {
-      bool Pair = Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n';
-      Typed += Text[I] == '\n' ? '\r' : Text[I];
+      bool Pair = Text[I] == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n';
+      Typed += Text[I] == u'\n' ? u'\r' : Text[I];
       I += Pair ? 1 : 0;
     }
-    InsertText(Typed.c_str());
+    InsertText(Typed);
     return;
   }
   int Col = RealToTab(CurLineNo, CurPosNo), Line = CurLineNo, Pos = CurPosNo;
   size_t Start = 0;
   while (Start < Text.size()) {
-    size_t End = Text.find_first_of("\r\n", Start);
-    if (End == std::string::npos)
+    size_t End = Text.find_first_of(u"\r\n", Start);
+    if (End == std::u16string::npos)
       End = Text.size();
     if (Line >= LineCount()) {
-      EditorLine &Before = At(LineCount() - 1);
+      HostLine &Before = At(LineCount() - 1);
       if (Before.Eol.empty())
         Before.Eol = FileLineBreak();
-      InsertLine(LineCount(), EditorLine());
+      InsertLine(LineCount(), HostLine());
     }
     size_t Into = static_cast<size_t>(TabToReal(Line, Col));
-    std::string &T = At(Line).Text;
+    std::u16string &T = At(Line).Text;
     if (T.size() < Into)
-      T.resize(Into, ' ');
+      T.resize(Into, u' ');
     T.insert(Into, Text, Start, End - Start);
-    Start = End + (Text.compare(End, 2, "\r\n") == 0 ? 2 : 1);
+    Start = End + (Text.compare(End, 2, u"\r\n") == 0 ? 2 : 1);
     Line++;
   }
-  Changed = true;
+  MarkChanged();
   CurPosNo = Pos;
 }
 

@@ -72,12 +72,14 @@ std::string FromWide(const std::wstring &Wide, UINT CodePage) {
 
 UINT EditorCodePage(const EditorModel &Editor) { return Editor.AnsiMode() ? CP_ACP : CP_OEMCP; }
 
-// Ctrl+Ins.
+std::wstring WideOf(const std::u16string &Units) { return std::wstring(Units.begin(), Units.end()); }
+
+// Ctrl+Ins: the later hosts put their own UTF-16 text, every character kept;
+// the 1.7x hosts the OEM bytes.
 void CopyEditorBlock(Emulator &E) {
-  std::string Text = E.Editor.CopyBlockText();
-  if (Text.empty() || !OpenClipboard(nullptr)) return;
+  std::wstring Wide = WideOf(E.Editor.CopyBlockText());
+  if (Wide.empty() || !OpenClipboard(nullptr)) return;
   bool Column = E.Editor.Block().Type == BTYPE_COLUMN;
-  std::wstring Wide = ToWide(Text, EditorCodePage(E.Editor));
   EmptyClipboard();
   if (E.Profile == HostProfile::Later) {
     // The system makes CF_TEXT and CF_OEMTEXT of it for those who ask.
@@ -99,8 +101,8 @@ void CopyEditorBlock(Emulator &E) {
 // Shift+Ins.
 void PasteClipboard(Emulator &E) {
   if (!OpenClipboard(nullptr)) return;
-  UINT CodePage = EditorCodePage(E.Editor);
-  std::string Bytes, Text;
+  std::string Bytes;
+  std::wstring Wide;
   bool Column = false;
   if (E.Profile == HostProfile::Later) {
     Column = NamedFormatIsAvailable(VerticalBlockUnicodeFormat) ||
@@ -108,20 +110,21 @@ void PasteClipboard(Emulator &E) {
              (ReadClipboardBlock(RegisterClipboardFormatA(BorlandBlockTypeFormat), &Bytes) &&
               !Bytes.empty() && Bytes[0] == BorlandColumnBlock);
     if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
-      std::wstring Wide(Bytes.size() / sizeof(wchar_t), L'\0');
-      memcpy(&Wide[0], Bytes.data(), Wide.size() * sizeof(wchar_t));
-      Text = FromWide(Wide.substr(0, Wide.find(L'\0')), CodePage);
+      Wide.assign(Bytes.size() / sizeof(wchar_t), L'\0');
+      if (!Wide.empty()) memcpy(&Wide[0], Bytes.data(), Wide.size() * sizeof(wchar_t));
+      Wide = Wide.substr(0, Wide.find(L'\0'));
     }
   }
   if (!Column && ReadClipboardBlock(RegisterClipboardFormatA(VerticalBlockFormat), &Bytes)) {
     Column = true;
-    Text = FromWide(ToWide(UpToNul(Bytes), CP_OEMCP), CodePage);
-  } else if (E.Profile == HostProfile::Classic &&
-             ReadClipboardBlock(CodePage == CP_ACP ? CF_TEXT : CF_OEMTEXT, &Bytes)) {
-    Text = UpToNul(Bytes);
+    Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
+  } else if (E.Profile == HostProfile::Classic) {
+    UINT CodePage = EditorCodePage(E.Editor);
+    if (ReadClipboardBlock(CodePage == CP_ACP ? CF_TEXT : CF_OEMTEXT, &Bytes))
+      Wide = ToWide(UpToNul(Bytes), CodePage);
   }
   CloseClipboard();
-  if (!Text.empty()) E.Editor.PasteText(Text, Column);
+  if (!Wide.empty()) E.Editor.PasteText(std::u16string(Wide.begin(), Wide.end()), Column);
 }
 
 void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {

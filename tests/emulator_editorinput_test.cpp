@@ -22,6 +22,9 @@ std::string Numbered(int Count) {
 
 const unsigned Left = 1, Right = 2, Middle = 4;
 
+// The host's own copy and paste work on its UTF-16 text.
+std::u16string Units(const std::string &Ascii) { return std::u16string(Ascii.begin(), Ascii.end()); }
+
 }  // namespace
 
 // The view shows lines 3 to 25 (screen rows 1 to 23), the cursor is on line
@@ -134,8 +137,19 @@ TEST(EditorCopyBlockText, AsTheHostCopiesIt) {
     EditorModel E;
     E.SetText(C.Text);
     E.SetBlock(C.Block);
-    EXPECT_EQ(E.CopyBlockText(), C.Copied);
+    EXPECT_EQ(E.CopyBlockText(), Units(C.Copied));
   }
+}
+
+TEST(EditorCopyBlockText, KeepsWhatNoCodePageHolds) {
+  EditorModel E;
+  E.SetUnicodeText(u"\u2713 \u6f22\U0001D11E end\n");
+  E.SetBlock(Block(BTYPE_STREAM, 0, 0, 5, 1));
+  EXPECT_EQ(E.CopyBlockText(), u"\u2713 \u6f22\U0001D11E");
+  E.SetBlock(EditorBlock());
+  E.SetCursor(0, 8);
+  E.PasteText(u"\u0434\u2713", false);
+  EXPECT_EQ(E.GetUnicodeText(), u"\u2713 \u6f22\U0001D11E en\u0434\u2713d\n");
 }
 
 TEST(EditorPasteText, ColumnsAndStreams) {
@@ -167,7 +181,7 @@ TEST(EditorPasteText, ColumnsAndStreams) {
     E.SetOptions(C.Options);
     E.SetCursor(0, C.Block.Type == BTYPE_NONE ? 2 : 1);
     E.SetBlock(C.Block);
-    E.PasteText(C.Pasted, C.Column);
+    E.PasteText(Units(C.Pasted), C.Column);
     EXPECT_EQ(E.GetText(), C.After);
     EXPECT_EQ(E.CurLine(), C.CurLine);
     EXPECT_EQ(E.CurPos(), C.CurPos);
