@@ -152,6 +152,9 @@ class Tier:
                                             "Far Manager")):
             shutil.rmtree(cache, ignore_errors=True)
         d = self.driver
+        # The clipboard outlives each run of the host: what one scenario
+        # left there must not pass for what the next one waits for.
+        self.set_clipboard({"#13": "(left from before)\0".encode("utf-16-le")})
         d("reg", "delete", hexs(PLUGINS_KEY))
         for plugin, kind, vname, value in registry:
             d("reg", kind, hexs(PLUGINS_KEY + "\\" + plugin), hexs(vname),
