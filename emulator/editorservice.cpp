@@ -12,6 +12,11 @@ int WINAPI EditorControlService(int Command, void *Param) {
     if (F == Fault::NullText) NullText = true;
     else E.RaiseFault(F);
   }
+  if (Command == ECTL_PROCESSINPUT) {
+    if (!Param) return 0;
+    PassToEditor(E, *(const INPUT_RECORD *)Param);
+    return 1;
+  }
   E.Editor.SetProfile(E.Profile);
   int Result = E.Editor.Control(Command, Param);
   if (NullText && Param) {
