@@ -576,3 +576,15 @@ def courier_send(t):
     t.press(x + 2, y)
     t.release(x + 2, y)
     t.wait_log("delivered bob: hello from the host")
+
+
+@scenario("zzprobe")
+def zzprobe(t):
+    t.start_host("one ✓ two\nthree ✓\nfour\n", registry=marquee(2))
+    t.set_clipboard(unicode_clip("@@"))
+    t.drag(2, 1, 3, 2)
+    t.driver("sync")
+    try:
+        t.wait_clipboard_text("xx", timeout=3)
+    except Failure as e:
+        print("stream LF:", e)
