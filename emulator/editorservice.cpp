@@ -12,13 +12,12 @@ int WINAPI EditorControlService(int Command, void *Param) {
     if (F == Fault::NullText) NullText = true;
     else E.RaiseFault(F);
   }
-  if (Command == ECTL_PROCESSINPUT) {
-    if (!Param) return 0;
-    PassToEditor(E, *(const INPUT_RECORD *)Param);
-    return 1;
-  }
   E.Editor.SetProfile(E.Profile);
-  int Result = E.Editor.Control(Command, Param);
+  int Result = E.Editor.Control(Command, Param);  // records the call
+  if (Command == ECTL_PROCESSINPUT && Param) {
+    PassToEditor(E, *(const INPUT_RECORD *)Param);
+    Result = 1;
+  }
   if (NullText && Param) {
     if (Command == ECTL_GETSTRING) ((EditorGetString *)Param)->StringText = nullptr;
     if (Command == ECTL_GETINFO) ((EditorInfo *)Param)->FileName = nullptr;
