@@ -147,7 +147,6 @@ void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
   }
 }
 
-
 }  // namespace
 
 void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {

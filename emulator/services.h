@@ -1,7 +1,7 @@
 // The host's services as the emulator answers them, one file each (menu.cpp,
 // dialog.cpp, message.cpp, screen.cpp, cmdline.cpp, editorservice.cpp,
-// advcontrol.cpp; GetMsg and CmpName in lang.cpp), and what they share. loader.cpp hands them to a
-// plug-in in its startup record.
+// advcontrol.cpp; GetMsg and CmpName in lang.cpp), and what they share.
+// loader.cpp hands them to a plug-in in its startup record.
 #ifndef EMULATOR_SERVICES_H
 #define EMULATOR_SERVICES_H
 
