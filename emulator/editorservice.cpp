@@ -13,7 +13,11 @@ int WINAPI EditorControlService(int Command, void *Param) {
     else E.RaiseFault(F);
   }
   E.Editor.SetProfile(E.Profile);
-  int Result = E.Editor.Control(Command, Param);
+  int Result = E.Editor.Control(Command, Param);  // records the call
+  if (Command == ECTL_PROCESSINPUT && Param) {
+    PassToEditor(E, *(const INPUT_RECORD *)Param);
+    Result = 1;
+  }
   if (NullText && Param) {
     if (Command == ECTL_GETSTRING) ((EditorGetString *)Param)->StringText = nullptr;
     if (Command == ECTL_GETINFO) ((EditorInfo *)Param)->FileName = nullptr;

@@ -48,7 +48,7 @@ struct Plugin {
 };
 
 enum class Service { Menu, Dialog, Message, GetMsg, Control, SaveScreen, RestoreScreen,
-                     CmpName, EditorControl };
+                     CmpName, EditorControl, AdvControl };
 enum class Fault {
   ErrorResult,      // the service's failure value (-1, 0, null handle)
   NullText,         // a null where a text is returned or filled in

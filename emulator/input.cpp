@@ -1,6 +1,7 @@
 // Console input for the editor: the plug-in first, then the host's editor,
-// whose own copy and paste use the clipboard formats of the host played.
-#include "emulator.h"
+// whose own copy and paste use the clipboard formats of the host played. A
+// plug-in's ECTL_PROCESSINPUT goes to the host's editor alone.
+#include "services.h"
 
 #include <string.h>
 
@@ -146,6 +147,8 @@ void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
   }
 }
 
+}  // namespace
+
 void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {
   E.Editor.SetProfile(E.Profile);
   if (Rec.EventType == KEY_EVENT) {
@@ -160,8 +163,6 @@ void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {
                                               FROM_LEFT_2ND_BUTTON_PRESSED));
   }
 }
-
-}  // namespace
 
 INPUT_RECORD Emulator::MouseEvent(int X, int Y, DWORD Buttons, DWORD ControlKeys,
                                   DWORD EventFlags) {

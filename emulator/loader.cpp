@@ -201,7 +201,9 @@ Plugin *Emulator::Load(const std::string &Path, const std::string &RootKey,
   Kept.EditorControl = EditorControlService;
   memcpy(S, &Kept, sizeof Kept);
   PluginStartupInfoTail Tail;
-  for (auto &Service : Tail.Services) Service = UnusedService;
+  Tail.FSF = Tail.ShowHelp = UnusedService;
+  for (auto &Service : Tail.DialogServices) Service = UnusedService;
+  Tail.AdvControl = AdvControlService;
   Tail.ViewerControl = UnusedService;
   Tail.Reserved = 0;
   memcpy(S + sizeof Kept, &Tail, sizeof Tail);

@@ -1,7 +1,7 @@
 // The host's services as the emulator answers them, one file each (menu.cpp,
-// dialog.cpp, message.cpp, screen.cpp, cmdline.cpp, editorservice.cpp; GetMsg
-// and CmpName in lang.cpp), and what they share. loader.cpp hands them to a
-// plug-in in its startup record.
+// dialog.cpp, message.cpp, screen.cpp, cmdline.cpp, editorservice.cpp,
+// advcontrol.cpp; GetMsg and CmpName in lang.cpp), and what they share.
+// loader.cpp hands them to a plug-in in its startup record.
 #ifndef EMULATOR_SERVICES_H
 #define EMULATOR_SERVICES_H
 
@@ -27,6 +27,11 @@ void *WINAPI SaveScreenService(int, int, int, int);
 void WINAPI RestoreScreenService(void *Handle);
 int WINAPI CmpNameService(const char *Pattern, const char *String, int SkipPath);
 int WINAPI EditorControlService(int Command, void *Param);
+intptr_t WINAPI AdvControlService(intptr_t ModuleNumber, int Command, void *Param);
+
+// An input record for the host's editor itself, past the plug-ins
+// (ECTL_PROCESSINPUT; input.cpp).
+void PassToEditor(Emulator &E, const INPUT_RECORD &Rec);
 
 inline std::string Text(const char *S) { return S ? std::string(S) : std::string(); }
 

@@ -76,6 +76,8 @@ enum {
   ECTL_GETINFO = 6, ECTL_SETPOSITION = 7, ECTL_SELECT = 8, ECTL_REDRAW = 9,
   ECTL_EDITORTOOEM = 10, ECTL_OEMTOEDITOR = 11, ECTL_TABTOREAL = 12,
   ECTL_REALTOTAB = 13,
+  // The host's editor takes an INPUT_RECORD as if it came from the console.
+  ECTL_PROCESSINPUT = 17,
   // 1.70 beta 5 and later: the host deletes the marked block itself (no
   // record); 0 where there is no block or the host lacks the command.
   ECTL_DELETEBLOCK = 27
@@ -87,6 +89,12 @@ enum {
 };
 
 enum { BTYPE_NONE = 0, BTYPE_STREAM = 1, BTYPE_COLUMN = 2 };
+
+// AdvControl: the host's version, as the result and in the FARDWORD that
+// Param points to (when not null). Its bits: (major << 8) | minor in the low
+// word, the build in the high word; the later hosts' 1.x layer answers with
+// their own (3.0 build 6110: 0x17DE0300).
+enum { ACTL_GETFARVERSION = 0 };
 
 // Modifier bits of menu break keys (high word; the virtual key is the low word).
 enum { PKF_CONTROL = 1, PKF_ALT = 2, PKF_SHIFT = 4 };
@@ -189,6 +197,7 @@ typedef void *(FARAPI *FARAPISAVESCREEN)(int X1, int Y1, int X2, int Y2);
 typedef void(FARAPI *FARAPIRESTORESCREEN)(void *hScreen);
 typedef int(FARAPI *FARAPICMPNAME)(const char *Pattern, const char *String, int SkipPath);
 typedef int(FARAPI *FARAPIEDITORCONTROL)(int Command, void *Param);
+typedef intptr_t(FARAPI *FARAPIADVCONTROL)(intptr_t ModuleNumber, int Command, void *Param);
 typedef void(FARAPI *FARAPIUNUSED)(void);
 
 // What the plug-ins keep: the record through EditorControl, its first 336
@@ -217,11 +226,14 @@ struct PluginStartupInfo {
 };
 
 // What a 1.7x host (and the later hosts' 1.x layer) appends after
-// EditorControl; plug-ins never look at it. In order: FSF, ShowHelp,
-// AdvControl, InputBox, DialogEx, SendDlgMessage, DefDlgProc, then a reserved
-// word and ViewerControl (aligned to 8 on x86-64).
+// EditorControl, where StructSize reaches that far: FSF (a pointer to a
+// record of its own), ShowHelp, AdvControl, InputBox, DialogEx,
+// SendDlgMessage, DefDlgProc, then a reserved word and ViewerControl
+// (aligned to 8 on x86-64). Of it the plug-ins take AdvControl alone.
 struct PluginStartupInfoTail {
-  FARAPIUNUSED Services[7];
+  FARAPIUNUSED FSF, ShowHelp;
+  FARAPIADVCONTROL AdvControl;
+  FARAPIUNUSED DialogServices[4];  // InputBox, DialogEx, SendDlgMessage, DefDlgProc
   FARDWORD Reserved;
   FARAPIUNUSED ViewerControl;
 };
@@ -354,6 +366,7 @@ FAR_CHECK(PluginStartupInfo, EditorControl, 332, 400);
 // The tail as it follows the kept part: FSF at 336 (408), ViewerControl at
 // 368 (472), the whole record 372 (480) bytes.
 FAR_SIZE(PluginStartupInfoTail, 36, 72);
+FAR_CHECK(PluginStartupInfoTail, AdvControl, 8, 16);
 FAR_CHECK(PluginStartupInfoTail, Reserved, 28, 56);
 FAR_CHECK(PluginStartupInfoTail, ViewerControl, 32, 64);
 static_assert(KEPT_STARTUP_INFO_SIZE + sizeof(PluginStartupInfoTail) == FULL_STARTUP_INFO_SIZE,

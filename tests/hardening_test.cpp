@@ -13,12 +13,13 @@ namespace {
 
 const Service AllServices[] = {Service::Menu,          Service::Dialog,     Service::Message,
                                Service::GetMsg,        Service::Control,    Service::SaveScreen,
-                               Service::RestoreScreen, Service::CmpName,    Service::EditorControl};
+                               Service::RestoreScreen, Service::CmpName,    Service::EditorControl,
+                               Service::AdvControl};
 const Fault AllFaults[] = {Fault::ErrorResult, Fault::NullText, Fault::RaiseException,
                            Fault::AccessViolation};
 const char *const ServiceNames[] = {"Menu",       "Dialog",        "Message", "GetMsg",
                                     "Control",    "SaveScreen",    "RestoreScreen",
-                                    "CmpName",    "EditorControl"};
+                                    "CmpName",    "EditorControl", "AdvControl"};
 const char *const FaultNames[] = {"error result", "null text", "RaiseException",
                                   "access violation"};
 

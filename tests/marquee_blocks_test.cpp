@@ -63,14 +63,13 @@ TEST_P(MarqueeBlocks, StreamCopyIsOnTheClipboardInThreeFormats) {
   H.Editor.SetText(Lines(0, 10));
   H.Editor.SetBlock(Block(BTYPE_STREAM, 5, 2, 1, 3));
   Copy();
-  const std::string Text = "ne5\r\nline6\r\nlin";
-  std::vector<UINT> Formats = ClipboardFormats();
-  ASSERT_GE(Formats.size(), 3u);
-  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + 3),
-            (std::vector<UINT>{CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT}));
+  const std::string Text = StreamCopied("ne5\r\nline6\r\nlin");
+  std::vector<UINT> Formats = ClipboardFormats(), First = CopiedTextFormats();
+  ASSERT_GE(Formats.size(), First.size());
+  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + First.size()), First);
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT), Z(Text));
   EXPECT_EQ(ClipboardBytes(CF_TEXT), Z(Text));
-  EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Wide(L"ne5\r\nline6\r\nlin"));
+  EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Wide(std::wstring(Text.begin(), Text.end())));
   // The block and the cursor stay.
   ExpectBlock(Block(BTYPE_STREAM, 5, 2, 1, 3));
   EXPECT_EQ(H.Editor.GetText(), Lines(0, 10));
@@ -95,13 +94,19 @@ TEST_P(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
   FillClipboard({{CF_OEMTEXT, Z("stale text of an older copy")}});
   Copy();
   const std::string Rows = "cdef\r\ncd  \r\ncdef\r\n";
-  EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), Z(Rows)) << "rows, each with CR LF, then NUL";
+  std::vector<UINT> First = CopiedTextFormats();
+  if (GetParam() == HostProfile::Later) {
+    // The host's own copy: no rows of the 1.7x hosts' format.
+    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
+  } else {
+    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), Z(Rows)) << "rows, each with CR LF, then NUL";
+    First.push_back(VerticalBlockFormat());
+  }
+  for (UINT Mark : {VerticalBlockUnicodeFormat(), ColumnSelectFormat(), BorlandBlockTypeFormat()})
+    First.push_back(Mark);
   std::vector<UINT> Formats = ClipboardFormats();
-  ASSERT_GE(Formats.size(), 7u);
-  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + 7),
-            (std::vector<UINT>{CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT, VerticalBlockFormat(),
-                               VerticalBlockUnicodeFormat(), ColumnSelectFormat(),
-                               BorlandBlockTypeFormat()}));
+  ASSERT_GE(Formats.size(), First.size());
+  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + First.size()), First);
   // Every format as another program reads it.
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT), Z(Rows));
   EXPECT_EQ(ClipboardBytes(CF_TEXT), Z(Rows));
@@ -122,7 +127,11 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
   const std::string Before = "abcdefgh\nabcd\nabcdefgh\n";
   H.Editor.SetText("0123456789\nxy\n");
   H.Editor.SetBlock(Block(BTYPE_COLUMN, 0, 3, 3, 2));
-  Copy();  // the rows "345" and "   "
+  // Marquee's own copy, with every format (a later host's has no
+  // FAR_VerticalBlock): the rows "345" and "   ".
+  H.Profile = HostProfile::Classic;
+  Copy();
+  H.Profile = GetParam();
   std::vector<std::pair<UINT, std::string>> Ours;
   for (UINT F : ClipboardFormats()) Ours.push_back({F, ClipboardBytes(F)});
   auto Kept = [&](std::vector<UINT> Formats) {
@@ -245,6 +254,7 @@ TEST_P(MarqueeBlocks, Cut) {
     std::string After;
     int CurLine, CurPos;
     std::string Clip;
+    bool OwnBreaks = false;  // a later host's copy keeps these breaks as they are
   } Cases[] = {
       {"stream over three lines", Lines(0, 10), Block(BTYPE_STREAM, 5, 2, 1, 3),
        Lines(0, 5) + "lie7\n" + Lines(8, 2), 5, 2, "ne5\r\nline6\r\nlin"},
@@ -269,7 +279,7 @@ TEST_P(MarqueeBlocks, Cut) {
       {"a start past the line's end", "abc\nxyz\n", Block(BTYPE_STREAM, 0, 5, 1, 2), "abc\n", 0,
        5, "\r\nxyz"},
       {"the joined line keeps the last line's own break", "a1\r\nb2\nc3",
-       Block(BTYPE_STREAM, 0, 1, 1, 2), "a\nc3", 0, 1, "1\r\nb2"},
+       Block(BTYPE_STREAM, 0, 1, 1, 2), "a\nc3", 0, 1, "1\r\nb2", true},
       {"column: each line keeps its own break", "ab\r\ncd\nef", Block(BTYPE_COLUMN, 0, 0, 1, 2),
        "b\r\nd\nef", 0, 0, "a\r\nc\r\n"},
       {"column on the file's last line", "ab\ncd", Block(BTYPE_COLUMN, 0, 0, 1, 2), "b\nd", 0, 0,
@@ -283,7 +293,8 @@ TEST_P(MarqueeBlocks, Cut) {
     EXPECT_EQ(H.Editor.GetText(), C.After);
     ExpectCursor(C.CurLine, C.CurPos);
     ExpectBlock(Block(0, 0, 0, 0, 0));
-    EXPECT_EQ(ClipboardText(CF_OEMTEXT), C.Clip);
+    EXPECT_EQ(ClipboardText(CF_OEMTEXT),
+              C.Block.Type == BTYPE_STREAM && !C.OwnBreaks ? StreamCopied(C.Clip) : C.Clip);
   }
 }
 
@@ -315,7 +326,7 @@ TEST_P(MarqueeBlocks, StreamPasteKeepsEveryLine) {
     ExpectCursor(C.CurLine, C.CurPos);
     // Exactly the pasted text is selected: copying it gives the lines back.
     Copy();
-    EXPECT_EQ(ClipboardText(CF_OEMTEXT), CrLf(C.Clip));
+    EXPECT_EQ(ClipboardText(CF_OEMTEXT), StreamCopied(CrLf(C.Clip)));
   }
 }
 
@@ -352,7 +363,7 @@ TEST_P(MarqueeBlocks, CopiedLinesPasteBackUnchanged) {
   H.Editor.SetText("one\n\n\nfour\n");
   H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 0, 0, 5));
   Copy();
-  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "one\r\n\r\n\r\nfour\r\n");
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), StreamCopied("one\r\n\r\n\r\nfour\r\n"));
   PasteAt(0, 5);
   EXPECT_EQ(H.Editor.GetText(), "one\n\n\nfour\none\n\n\nfour\n");
 }
@@ -477,7 +488,8 @@ TEST_P(MarqueeBlocks, HundredThousandLines) {
   Copy();
   double CopySeconds = ThreadSeconds() - Start;
   std::string Clip = ClipboardText(CF_OEMTEXT);
-  EXPECT_EQ(Clip.size(), Text.size() + Count);
+  EXPECT_EQ(Clip.size(), Text.size() + (GetParam() == HostProfile::Later ? 0 : Count))
+      << "each break as CR LF, or as the later host's own copy keeps it";
   H.Editor.SetText("");
   Start = ThreadSeconds();
   PasteAt(0, 1);

@@ -121,6 +121,22 @@ protected:
   void ExpectBlock(const emu::EditorBlock &B) {
     EXPECT_EQ(mouse::BlockText(H.Editor.Block()), mouse::BlockText(B));
   }
+  // What a stream copy leaves on the clipboard, given with CR LF breaks:
+  // Marquee's own text in the 1.7x hosts; in a later host the host's own
+  // copy, which keeps each line's break (LF in these documents).
+  std::string StreamCopied(const std::string &CrLfText) const {
+    if (Profile() != emu::HostProfile::Later) return CrLfText;
+    std::string R;
+    for (size_t I = 0; I < CrLfText.size(); I++)
+      if (CrLfText.compare(I, 2, "\r\n") != 0) R += CrLfText[I];
+    return R;
+  }
+  // The formats a copy puts first: Marquee's three texts in the 1.7x hosts;
+  // in a later host its own UTF-16 text (the system makes the others of it).
+  std::vector<UINT> CopiedTextFormats() const {
+    if (Profile() == emu::HostProfile::Later) return {CF_UNICODETEXT};
+    return {CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT};
+  }
   void ExpectCursor(int Line, int Pos) {
     EXPECT_EQ(H.Editor.CurLine(), Line);
     EXPECT_EQ(H.Editor.CurPos(), Pos);

@@ -33,7 +33,7 @@ TEST_P(MarqueeMouse, SchemesTable) {
   const EditorBlock ColumnDrag = Block(BTYPE_COLUMN, 0, 2, 3, 3);
   const EditorBlock WholeLine = Block(BTYPE_STREAM, 1, 0, 0, 2);
   const EditorBlock ColumnLine = Block(BTYPE_COLUMN, 1, 0, 11, 1);
-  const std::string Dragged = "pha beta\r\ngam", Columns = "pha\r\nmma\r\nsil\r\n";
+  const std::string Dragged = StreamCopied("pha beta\r\ngam"), Columns = "pha\r\nmma\r\nsil\r\n";
   const std::string Pasted1 = "alpha beta\ngclipamma delta\nepsilon\n";
   const std::string Pasted0 = "alpha clipbeta\ngamma delta\nepsilon\n";
   const std::vector<Ev> LeftDrag = {Press(2, 1, L), Move(3, 2, L), Release(3, 2)};
@@ -72,7 +72,8 @@ TEST_P(MarqueeMouse, SchemesTable) {
       {"alt + double click", "3", 1, 1, {Double(1, 2, L, Alt), Release(1, 2, Alt)}, "", Word, 1,
        5, "clip"},
       {"third left click", "13", 0, 0, ThirdLeft, "", WholeLine, 2, 0, "clip"},
-      {"third left click", "24", 0, 0, ThirdLeft, "", WholeLine, 2, 0, "gamma delta\r\n"},
+      {"third left click", "24", 0, 0, ThirdLeft, "", WholeLine, 2, 0,
+       StreamCopied("gamma delta\r\n")},
       {"third right click", "1", 0, 0, ThirdRight, "", ColumnLine, 1, 11, "clip"},
       {"third right click", "2", 0, 0, ThirdRight, "", Word, 1, 5, "gamma"},
       {"third right click", "4", 0, 0, ThirdRight, "", ColumnLine, 1, 11, "gamma delta\r\n"},
@@ -225,7 +226,7 @@ TEST_P(MarqueeMouse, DragsOntoTheEdgesKeepAndCopyTheBlock) {
   auto Span = [&](int First, int Last) {
     std::string R = Lines[First].substr(5);
     for (int I = First + 1; I < Last; I++) R += "\r\n" + Lines[I];
-    return R + "\r\n" + Lines[Last].substr(0, 5);
+    return StreamCopied(R + "\r\n" + Lines[Last].substr(0, 5));
   };
   struct Case {
     const char *Why;
@@ -419,12 +420,11 @@ TEST_P(MarqueeMouse, DoubleClickTraceEndToEnd) {
   ExpectCursor(0, 14);
   EXPECT_EQ(Commands(), (std::vector<int>{ECTL_GETINFO, ECTL_GETSTRING, ECTL_EDITORTOOEM,
                                           ECTL_SELECT, ECTL_SETPOSITION, ECTL_REDRAW}));
-  // The release copies it in the three text formats, in order.
+  // The release copies it in the text formats, in order.
   Send(P, {Release(6, 1)});
-  std::vector<UINT> Formats = ClipboardFormats();
-  ASSERT_GE(Formats.size(), 3u);
-  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + 3),
-            (std::vector<UINT>{CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT}));
+  std::vector<UINT> Formats = ClipboardFormats(), First = CopiedTextFormats();
+  ASSERT_GE(Formats.size(), First.size());
+  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + First.size()), First);
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT), Z("well-known"));
   EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Wide(L"well-known"));
   ExpectBlock(Block(BTYPE_STREAM, 0, 4, 10, 1));
@@ -433,7 +433,7 @@ TEST_P(MarqueeMouse, DoubleClickTraceEndToEnd) {
   ExpectBlock(Block(BTYPE_STREAM, 0, 0, 0, 2));
   ExpectCursor(1, 0);
   Send(P, {Release(6, 1)});
-  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "say well-known words\r\n");
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), StreamCopied("say well-known words\r\n"));
   EXPECT_EQ(H.Editor.GetText(), "say well-known words\nsecond line\n");
 }
 
@@ -452,7 +452,8 @@ TEST_P(MarqueeMouse, SchemeChosenInTheDialogTakesEffectOnTheNextEvent) {
   H.AnswerDialog(Scheme2);
   EXPECT_EQ(P->Configure(0), -1);
   Send(P, LeftDrag);
-  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "pha beta\r\ngam") << "scheme 2 copies on release";
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), StreamCopied("pha beta\r\ngam"))
+      << "scheme 2 copies on release";
 }
 
 INSTANTIATE_FOR_BOTH_HOSTS(MarqueeMouse);

@@ -150,3 +150,123 @@ TEST_F(MarqueeUnicode, EditsKeepEveryCharacterTheUserDidNotTouch) {
     }
   }
 }
+
+// A later host's own copy puts its UTF-16 text on the clipboard: Marquee's
+// copy and cut go through it there, so other programs get every character.
+class MarqueeHostCopy : public MarqueeUnicode {
+protected:
+  Plugin *P = nullptr;
+
+  // Scheme 2: a release with a block copies it, with Shift cuts it; a right
+  // click without a block pastes.
+  void Start(HostProfile Host, EditorBlock B) {
+    ResetHost();
+    H.Profile = Host;
+    P = LoadWithMethod(2);
+    ASSERT_TRUE(P);
+    if (Host == HostProfile::Later) {
+      H.Editor.SetCodePage(Utf8CodePage);
+      H.Editor.SetUnicodeText(FromTwin(Document));
+    } else {
+      H.Editor.SetText(Document);
+    }
+    H.Editor.SetBlock(B);
+    FillClipboard({{CF_OEMTEXT, Z("before")}});
+    H.Editor.ClearCalls();
+  }
+
+  bool HostCopyWasAsked() const {
+    for (const EditorCall &C : H.Editor.Calls())
+      if (C.Command == ECTL_PROCESSINPUT) return true;
+    return false;
+  }
+
+  static std::u16string ClipboardUnicode() {
+    std::string Bytes = ClipboardBytes(CF_UNICODETEXT);
+    std::u16string R(Bytes.size() / 2, u'\0');
+    if (!R.empty()) memcpy(&R[0], Bytes.data(), R.size() * 2);
+    return R.substr(0, R.find(u'\0'));
+  }
+
+  static bool HasColumnMarks() {
+    return ClipboardBytes(VerticalBlockUnicodeFormat()) == std::string(4, '\0') &&
+           ClipboardBytes(ColumnSelectFormat()) == std::string(4, '\0') &&
+           ClipboardBytes(BorlandBlockTypeFormat()) == "\x02";
+  }
+};
+
+TEST_F(MarqueeHostCopy, LaterHostCopyAndCutKeepEveryCharacter) {
+  struct Case {
+    const char *Why;
+    EditorBlock Block;
+    DWORD Keys;
+    std::string Clip;   // in stand-ins
+    std::string After;  // empty: unchanged
+  } Cases[] = {
+      {"stream copy over lines", Block(BTYPE_STREAM, 0, 8, 11 - 8, 2), 0,
+       "beta #\r\n%& gamma {}", ""},
+      {"stream cut over lines", Block(BTYPE_STREAM, 0, 8, 11 - 8, 2), Shift,
+       "beta #\r\n%& gamma {}", "# alpha delta &%\r\n{} eps & zeta #\r\n&#\r\nlast % line {}"},
+      {"column copy", Block(BTYPE_COLUMN, 0, 0, 2, 3), 0, "# \r\n%&\r\n{}\r\n", ""},
+      {"column cut", Block(BTYPE_COLUMN, 0, 0, 2, 3), Shift, "# \r\n%&\r\n{}\r\n",
+       "alpha beta #\r\n gamma {}delta &%\r\n eps & zeta #\r\n&#\r\nlast % line {}"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    Start(HostProfile::Later, C.Block);
+    Send(P, {Release(0, 1, C.Keys)});
+    EXPECT_TRUE(HostCopyWasAsked());
+    EXPECT_EQ(ClipboardUnicode(), FromTwin(C.Clip));
+    EXPECT_EQ(HasColumnMarks(), C.Block.Type == BTYPE_COLUMN);
+    EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()), Widen(C.After.empty() ? Document : C.After));
+    ExpectNoEmulatorFailures();
+  }
+}
+
+// The host's copy holds no FAR_VerticalBlock: its marks make the column.
+// (Pasted text goes in through the OEM page, which is the 1.x layer's limit.)
+TEST_F(MarqueeHostCopy, ColumnCopiedByTheHostPastesBackAsAColumn) {
+  Start(HostProfile::Later, Block(BTYPE_COLUMN, 0, 2, 5, 2));
+  Send(P, {Release(0, 1)});
+  EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
+  H.Editor.SetBlock(Block(0, 0, 0, 0, 0));
+  Send(P, {Press(0, 4, R), Release(0, 4)});
+  EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()),
+            Widen("# alpha beta #\r\n%& gamma {}delta &%\r\n{} eps & zeta #\r\nalpha&#\r\n"
+                  " gammlast % line {}"));
+  ExpectNoEmulatorFailures();
+}
+
+// The 1.7x hosts hold bytes: Marquee writes its own formats, as ever. And
+// where a later host's command fails, Marquee writes them too, in the
+// editor's code page.
+TEST_F(MarqueeHostCopy, OwnFormatsInThe17xHostsAndWhereTheHostsCopyFails) {
+  const EditorBlock Column = Block(BTYPE_COLUMN, 0, 0, 2, 3);
+  for (HostProfile Host : {HostProfile::Classic, HostProfile::Early}) {
+    SCOPED_TRACE(ProfileName(Host));
+    Start(Host, Column);
+    Send(P, {Release(0, 1, Shift)});
+    EXPECT_FALSE(HostCopyWasAsked());
+    EXPECT_EQ(ClipboardFormats()[0], (UINT)CF_OEMTEXT);
+    EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "# \r\n%&\r\n{}\r\n");
+    EXPECT_EQ(H.Editor.GetText(),
+              "alpha beta #\r\n gamma {}delta &%\r\n eps & zeta #\r\n&#\r\nlast % line {}");
+  }
+  SCOPED_TRACE("the host's copy fails");
+  Start(HostProfile::Later, Column);
+  Send(P, {Release(0, 1)});
+  int Nth = 1;
+  for (const EditorCall &C : H.Editor.Calls()) {
+    if (C.Command == ECTL_PROCESSINPUT) break;
+    Nth++;
+  }
+  Start(HostProfile::Later, Column);
+  H.FailCall(Service::EditorControl, Fault::ErrorResult, Nth);
+  Send(P, {Release(0, 1, Shift)});
+  EXPECT_EQ(ClipboardFormats()[0], (UINT)CF_OEMTEXT);
+  EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "? \r\n??\r\n??\r\n") << "the ANSI page's text";
+  EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()),
+            Widen("alpha beta #\r\n gamma {}delta &%\r\n eps & zeta #\r\n&#\r\nlast % line {}"))
+      << "the cut still keeps every character";
+  ExpectNoEmulatorFailures();
+}

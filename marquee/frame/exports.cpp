@@ -5,11 +5,14 @@
 #include "selection/mouse.h"
 #include "zstr.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
 PluginStartupInfo StartupInfo;
+// Null where the host's record ends before it.
+static FARAPIADVCONTROL AdvControl;
 int DoubleClickSpeed;
 int Method;
 
@@ -30,6 +33,14 @@ static void LoadSettings() {
   free(Speed);
   SetRegistryBasePath(StartupInfo.RootKey, "\\Marquee");
   Method = ReadDWordValue(HKEY_CURRENT_USER, "", "Method", 1);
+}
+
+int GetHostMajorVersion() {
+  if (!AdvControl) return 0;
+  FARDWORD Version = 0;
+  intptr_t Result = AdvControl(StartupInfo.ModuleNumber, ACTL_GETFARVERSION, &Version);
+  if (!Version) Version = (FARDWORD)Result;
+  return (int)((Version >> 8) & 0xFF);
 }
 
 // The box must come up also when the host has no text for its title or button.
@@ -75,6 +86,10 @@ extern "C" {
 
 void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   memcpy(&StartupInfo, Info, sizeof StartupInfo);
+  const PluginStartupInfoTail *Tail = (const PluginStartupInfoTail *)(Info + 1);
+  size_t AdvControlEnd = sizeof *Info + offsetof(PluginStartupInfoTail, AdvControl) +
+                         sizeof Tail->AdvControl;
+  AdvControl = Info->StructSize >= (int)AdvControlEnd ? Tail->AdvControl : NULL;
   if (StartupHook) StartupHook();
 }
 

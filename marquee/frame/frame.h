@@ -33,6 +33,9 @@ enum {
 };
 
 const char *GetMsgText(int MsgNumber);
+// The host's major version (1 for 1.7x, 2 or 3 for the later hosts running a
+// 1.x plug-in); 0 where the host can't tell.
+int GetHostMajorVersion();
 void ShowErrorBox(const char *Text);
 
 // Filled in by the configuration dialog; true when it was closed with OK.

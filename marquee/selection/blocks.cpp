@@ -51,15 +51,12 @@ static void InsertEditorText(const char *Text) {
   StartupInfo.EditorControl(ECTL_INSERTTEXT, (void *)Text);
 }
 
-void CopyBlock(MouseEventContext *Context) {
-  Context->Result = -1;
-  ReadEditorInfo(Context);
+// The block's bounds into Context (FirstLine -1 when there is none) and its
+// text, in the editor's code page, into Text.
+static void ReadBlock(MouseEventContext *Context, TextBuilder *Text) {
   int Total = Context->Info.TotalLines;
   bool Stream = Context->Info.BlockType == BTYPE_STREAM;
-  DragBlockType = Context->Info.BlockType;
   Context->FirstLine = Context->StartPos = Context->LastLine = Context->EndPos = -1;
-  TextBuilder Text;
-  StartText(&Text);
   for (int Line = Context->Info.BlockStartLine; Line < Total; Line++) {
     EditorGetString String;
     GetEditorString(Line, &String);
@@ -70,19 +67,64 @@ void CopyBlock(MouseEventContext *Context) {
     }
     if (!Stream) {
       Context->LastLine = Line;
-      AppendColumnRow(&Text, String.StringText, String.StringLength, String.SelStart,
+      AppendColumnRow(Text, String.StringText, String.StringLength, String.SelStart,
                       String.SelEnd);
     } else {
       // Through the break of a line that has none (the file's last): to its
       // end, and no break is made up.
       int SelEnd = String.SelEnd;
       if (SelEnd == -1 && (!String.StringEOL || !*String.StringEOL)) SelEnd = String.StringLength;
-      AppendStreamLine(&Text, String.StringText, String.StringLength, String.SelStart, SelEnd);
+      AppendStreamLine(Text, String.StringText, String.StringLength, String.SelStart, SelEnd);
       // A selection through the break ends at the start of the next line.
       Context->LastLine = String.SelEnd == -1 ? Line + 1 : Line;
       Context->EndPos = String.SelEnd == -1 ? 0 : String.SelEnd;
     }
   }
+}
+
+static void ReadBlockBounds(MouseEventContext *Context) {
+  TextBuilder Unused;
+  StartText(&Unused);
+  ReadBlock(Context, &Unused);
+  ReleaseText(&Unused);
+}
+
+// The later hosts hand a 1.x plug-in its lines in a single-byte code page,
+// but their own copy (Ctrl+Ins) puts their full UTF-16 text on the
+// clipboard, with the column marks for a column block. There the copy is the
+// host's, on the block Marquee marked; without a block Ctrl+Ins would copy
+// the cursor's line, so the block's first line is found first. True when the
+// host has changed the clipboard; Context then holds the block's start alone.
+static bool CopyBlockThroughHost(MouseEventContext *Context) {
+  if (Context->Info.BlockType == BTYPE_NONE || GetHostMajorVersion() < 2) return false;
+  EditorGetString String;
+  GetEditorString(Context->Info.BlockStartLine, &String);
+  if (String.SelStart == -1) return false;
+  Context->FirstLine = Context->Info.BlockStartLine;
+  Context->StartPos = String.SelStart;
+  Context->LastLine = Context->EndPos = -1;
+  INPUT_RECORD Key;
+  memset(&Key, 0, sizeof Key);
+  Key.EventType = KEY_EVENT;
+  Key.Event.KeyEvent.bKeyDown = TRUE;
+  Key.Event.KeyEvent.wRepeatCount = 1;
+  Key.Event.KeyEvent.wVirtualKeyCode = VK_INSERT;
+  Key.Event.KeyEvent.wVirtualScanCode = (WORD)MapVirtualKeyA(VK_INSERT, 0);
+  Key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED | ENHANCED_KEY;
+  DWORD Before = GetClipboardSequenceNumber();
+  if (!StartupInfo.EditorControl(ECTL_PROCESSINPUT, &Key)) return false;
+  return GetClipboardSequenceNumber() != Before;
+}
+
+void CopyBlock(MouseEventContext *Context) {
+  Context->Result = -1;
+  ReadEditorInfo(Context);
+  bool Stream = Context->Info.BlockType == BTYPE_STREAM;
+  DragBlockType = Context->Info.BlockType;
+  if (CopyBlockThroughHost(Context)) return;
+  TextBuilder Text;
+  StartText(&Text);
+  ReadBlock(Context, &Text);
   if (Text.Text && !Text.Failed && Text.Length <= INT_MAX) {
     EditorConvertText Convert = {Text.Text, (int)Text.Length};
     StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
@@ -174,10 +216,12 @@ void CutBlock(MouseEventContext *Context) {
   if (Context->FirstLine == -1) return;
   if (StartupInfo.EditorControl(ECTL_DELETEBLOCK, NULL)) {
     // Done by the host.
-  } else if (DragBlockType == BTYPE_STREAM) {
-    CutStreamBlock(Context);
   } else {
-    CutColumnBlock(Context);
+    // After the host's copy only the block's start is known.
+    if (Context->LastLine == -1) ReadBlockBounds(Context);
+    if (Context->FirstLine == -1) return;
+    if (DragBlockType == BTYPE_STREAM) CutStreamBlock(Context);
+    else CutColumnBlock(Context);
   }
   SetEditorPosition(Context->FirstLine, Context->StartPos, -1, -1, -1);
   SelectEditorBlock(BTYPE_NONE, 0, 0, 0, 0);

@@ -576,3 +576,38 @@ def courier_send(t):
     t.press(x + 2, y)
     t.release(x + 2, y)
     t.wait_log("delivered bob: hello from the host")
+
+
+
+# ---------------------------------------------------------------------------
+# Marquee's copy and cut in a Unicode file: other programs get every
+# character (the host's own copy does the work), the column with its marks.
+
+def hc_copy(t):
+    t.drag(0, 1, 7, 1)  # "✓ alpha"
+    return "✓ alpha", U
+
+
+def hc_cut(t):
+    t.drag(0, 1, 7, 1, release_mods="s")
+    return "✓ alpha", [units(U[0], 7)] + U[1:]
+
+
+def hc_column(t):
+    t.drag(0, 1, 3, 2, RIGHT)
+    return "✓ a\r\n✓ о\r\n", U
+
+
+@scenario("unicode-copy", [("stream-copy", hc_copy), ("stream-cut", hc_cut),
+                           ("column-copy", hc_column)])
+def unicode_copy(t, fn):
+    t.start_host(joined(U), registry=marquee(2))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    clip, want = fn(t)
+    t.wait_clipboard_text(clip)
+    if clip.endswith("\r\n"):
+        formats = t.clipboard()
+        for mark in ("FAR_VerticalBlock_Unicode", "MSDEVColumnSelect", "Borland_IDE_Block_Type"):
+            if mark not in formats:
+                raise Failure("column mark %s missing: %s" % (mark, sorted(formats)))
+    t.wait_file(joined(want))
