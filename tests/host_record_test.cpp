@@ -2,7 +2,8 @@
 // (372 bytes on 32-bit, 480 on x86-64, laid out by the host's rule) in memory
 // that ends where the record ends and is spoiled once SetStartupInfo returns,
 // so that each plug-in works only through its own copy of the part it keeps
-// (336 bytes, 408 on x86-64). Then the main path of each plug-in.
+// (336 bytes, 408 on x86-64; Marquee also keeps the AdvControl pointer of the
+// tail). Then the main path of each plug-in.
 #include "almanac_fixture.h"
 #include "marquee_mouse.h"
 #include "network_fixture.h"
@@ -53,6 +54,7 @@ TEST_P(HostRecord, TheRecordHasTheHostsSizeAndOffsets) {
   EXPECT_NE(S->EditorControl, nullptr);
   // FSF, the first service after the kept part, and ViewerControl, the last.
   EXPECT_NE(At<void *>(P, Is64 ? 408 : 336), nullptr);
+  EXPECT_NE(At<void *>(P, Is64 ? 424 : 344), nullptr) << "AdvControl";
   EXPECT_NE(At<void *>(P, Is64 ? 472 : 368), nullptr);
   EXPECT_EQ(P->Info.StructSize, Is64 ? 72 : 40) << "PluginInfo as the plug-in filled it";
 }
@@ -74,7 +76,10 @@ TEST_P(HostRecord, MarqueeCopiesAndPastesWithTheMouse) {
   H.Editor.SetText("alpha beta\ngamma delta\nxy\nxy\n");
   H.Editor.SetBlock(Block(BTYPE_COLUMN, 0, 6, 4, 2));
   EXPECT_EQ(H.SendInput(*P, Release(0, 1).Rec), -1);
-  EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "beta\r\ndelt\r\n");
+  EXPECT_EQ(ClipboardText(CF_OEMTEXT), "beta\r\ndelt\r\n");
+  // The 1.7x hosts' own column format comes from Marquee; a later host's copy has none.
+  EXPECT_EQ(ClipboardText(VerticalBlockFormat()),
+            GetParam() == HostProfile::Later ? "(none)" : "beta\r\ndelt\r\n");
   EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), std::string(4, '\0'));
   EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
   for (const Ev &E : {Press(1, 3, R), Release(1, 3)}) EXPECT_EQ(H.SendInput(*P, E.Rec), E.Result);

@@ -32,12 +32,14 @@ TEST_F(MarqueeFrame, GetPluginInfoFillsItsFieldsOnly) {
 }
 
 TEST_F(MarqueeFrame, StartupInfoReadsNoFurtherThanTheShortRecord) {
-  // A host that passes the short record: the plug-in must not read past it.
+  // A host that passes the short record (and says so in StructSize): the
+  // plug-in must not read past it.
   Plugin *P = LoadMarquee();
   ASSERT_TRUE(P);
   auto *Short = (unsigned char *)VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   unsigned char *Rec = Short + 4096 - sizeof(PluginStartupInfo);
   memcpy(Rec, P->StartupInfo, sizeof(PluginStartupInfo));
+  ((PluginStartupInfo *)Rec)->StructSize = sizeof(PluginStartupInfo);
   DWORD Old;
   VirtualProtect(Short + 4096, 4096, PAGE_NOACCESS, &Old);
   P->SetStartupInfo((const PluginStartupInfo *)Rec);
