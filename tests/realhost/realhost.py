@@ -119,6 +119,8 @@ class Tier:
         os.makedirs(self.files, exist_ok=True)
         if not os.path.exists(os.path.join(self.prefix, "system.reg")):
             print("Preparing the Wine prefix in %s (once)..." % self.prefix, flush=True)
+        # The server refuses to start for a folder that is not there yet.
+        os.makedirs(self.prefix, exist_ok=True)
         subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run([self.loader, "wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
