@@ -231,8 +231,7 @@ void CutBlock(MouseEventContext *Context) {
 // The text goes in at once, each line followed by a lone CR, whatever break
 // it came with: CR is the only character every host takes as one break (the
 // 1.7x host puts an LF into the line, the later hosts break at CR and at LF
-// alike). A CR LF pair counts once; empty lines are kept. One call, not one a
-// line: the later hosts spend as long on a call as on a line's text.
+// alike). A CR LF pair counts once; empty lines are kept.
 static void PasteStream(MouseEventContext *Context, char *Text) {
   ReadEditorInfo(Context);
   FARDWORD Options = Context->Info.Options;
