@@ -68,14 +68,16 @@ static std::vector<std::string> Words(const std::string &Line) {
   return R;
 }
 
-static DWORD FindHost(const char *Name) {
+// Every process of that name, the newest (the last listed) first: a host
+// that is still on its way out may be listed beside the one just started.
+static std::vector<DWORD> FindHosts(const char *Name) {
+  std::vector<DWORD> Found;
   HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (Snap == INVALID_HANDLE_VALUE) return 0;
+  if (Snap == INVALID_HANDLE_VALUE) return Found;
   PROCESSENTRY32 E;
   E.dwSize = sizeof E;
-  DWORD Found = 0;
   for (BOOL More = Process32First(Snap, &E); More; More = Process32Next(Snap, &E))
-    if (!lstrcmpiA(E.szExeFile, Name)) Found = E.th32ProcessID;
+    if (!lstrcmpiA(E.szExeFile, Name)) Found.insert(Found.begin(), E.th32ProcessID);
   CloseHandle(Snap);
   return Found;
 }
@@ -85,24 +87,26 @@ static DWORD FindHost(const char *Name) {
 static bool Attach(DWORD Timeout, std::string *Why) {
   DWORD Start = GetTickCount();
   for (;;) {
-    DWORD Pid = FindHost("Far.exe");
-    if (Pid) {
+    std::vector<DWORD> Pids = FindHosts("Far.exe");
+    *Why = Pids.empty() ? "no host process" : "AttachConsole failed:";
+    for (DWORD Pid : Pids) {
       FreeConsole();
-      if (AttachConsole(Pid)) {
-        Input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            NULL, OPEN_EXISTING, 0, NULL);
-        Output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-        if (Input != INVALID_HANDLE_VALUE && Output != INVALID_HANDLE_VALUE) {
-          HostProcessId = Pid;
-          return true;
-        }
-        *Why = "console handles of the host could not be opened";
-      } else {
-        *Why = "AttachConsole failed: " + std::to_string(GetLastError());
+      if (!AttachConsole(Pid)) {
+        *Why += " " + std::to_string(GetLastError()) + " (process " + std::to_string(Pid) + ")";
+        continue;
       }
-    } else {
-      *Why = "no host process";
+      Input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          NULL, OPEN_EXISTING, 0, NULL);
+      Output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+      if (Input != INVALID_HANDLE_VALUE && Output != INVALID_HANDLE_VALUE) {
+        HostProcessId = Pid;
+        return true;
+      }
+      if (Input != INVALID_HANDLE_VALUE) CloseHandle(Input);
+      if (Output != INVALID_HANDLE_VALUE) CloseHandle(Output);
+      Input = Output = INVALID_HANDLE_VALUE;
+      *Why = "console handles of the host could not be opened";
     }
     if (GetTickCount() - Start > Timeout) return false;
     Sleep(50);
