@@ -57,6 +57,17 @@ static const char ColumnSelectFormat[] = "MSDEVColumnSelect";
 static const char BorlandBlockTypeFormat[] = "Borland IDE Block Type";
 enum { BORLAND_COLUMN_BLOCK = 2 };
 
+// Another program (a clipboard viewer, a remote session) may hold the
+// clipboard for a moment: a copy or paste waits a little for it rather than
+// being lost.
+static bool OpenClipboardSoon() {
+  for (int Try = 0; Try < 20; Try++) {
+    if (OpenClipboard(NULL)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
 static bool PutTextFormats(const char *Text, bool Column) {
   size_t Length = Text ? strlen(Text) : 0;
   if (!Length) return true;
@@ -68,7 +79,7 @@ static bool PutTextFormats(const char *Text, bool Column) {
     BorlandBlockType = RegisterClipboardFormatA(BorlandBlockTypeFormat);
     if (!Vertical) return false;
   }
-  if (!OpenClipboard(NULL)) return false;
+  if (!OpenClipboardSoon()) return false;
   EmptyClipboard();
   SetClipboardBlock(CF_OEMTEXT, Length + 1, FillOem, Text, Length);
   SetClipboardBlock(CF_TEXT, Length + 1, FillAnsi, Text, Length);
@@ -163,7 +174,7 @@ static char *ReadClipboardText() {
 }
 
 char *GetClipboardText() {
-  if (!OpenClipboard(NULL)) return NULL;
+  if (!OpenClipboardSoon()) return NULL;
   char *Result = ReadClipboardText();
   CloseClipboard();
   return Result;
@@ -202,7 +213,7 @@ static bool TextIsColumnBlock() {
 }
 
 char *GetColumnClipboardText() {
-  if (!OpenClipboard(NULL)) return NULL;
+  if (!OpenClipboardSoon()) return NULL;
   char *Result = ReadVerticalBlock();
   if (!Result && TextIsColumnBlock()) Result = ReadClipboardText();
   CloseClipboard();

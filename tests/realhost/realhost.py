@@ -185,7 +185,14 @@ class Tier:
             envs += " LANG=%s LC_ALL=%s" % (locale, locale)
         subprocess.run(self.tmux + ["new-session", "-d", "-s", self.session, "-x", str(COLS),
                         "-y", str(ROWS), "env %s %s" % (envs, cmd)], check=True)
-        d("attach", int(SAFETY * 1000))
+        try:
+            d("attach", int(SAFETY * 1000))
+        except Failure as e:
+            # what the terminal shows (Wine's own messages, when the host
+            # never came up) says why
+            pane = subprocess.run(self.tmux + ["capture-pane", "-p", "-t", self.session],
+                                  capture_output=True, text=True).stdout
+            raise Failure("%s; the terminal shows: %r" % (e, pane.strip()[-600:]))
         if data is not None:
             self.wait_screen("the editor on the file",
                              lambda s: name in s[0] and s[-1].startswith("1") and "│" in s[0])
@@ -266,7 +273,11 @@ class Tier:
         self.driver("setclip", *("%s:%s" % (hexs(k), v.hex()) for k, v in formats.items()))
 
     def wait_clipboard_text(self, expected, timeout=SAFETY):
-        """Waits until CF_UNICODETEXT holds expected (without its terminator)."""
+        """Waits until CF_UNICODETEXT holds expected (without its terminator).
+        The host has first handled all input: a reading of the clipboard
+        while it writes there would make its write fail."""
+        self.driver("sync")
+
         def probe():
             u = self.clipboard().get("#13")
             t = u.decode("utf-16-le").split("\x00")[0] if u is not None else None

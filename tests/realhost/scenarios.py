@@ -45,6 +45,7 @@ def host_copy(t):
     (without a block it copies the cursor's line)."""
     t.set_clipboard(unicode_clip("<none>"))
     t.key("INS", "c")
+    t.driver("sync")  # done: the clipboard is read only once the host has written it
     return wait_for("the host's copy", lambda: (clip_text(t) != "<none>", clip_text(t)))
 
 
