@@ -121,6 +121,12 @@ class Tier:
             print("Preparing the Wine prefix in %s (once)..." % self.prefix, flush=True)
         # The server refuses to start for a folder that is not there yet.
         os.makedirs(self.prefix, exist_ok=True)
+        # A run cut short may have left hosts behind in this prefix: the
+        # driver must find none but the one each scenario starts.
+        subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run([self.loader, "wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
