@@ -76,6 +76,9 @@ def copy_row(mark, wanted):
 
     def judge(t):
         check("the clipboard", clip_text(t), wanted)
+    # Marquee's side: the release that ends a drag copies the block (scheme
+    # 2); here it comes over the block the host's keys marked, so that both
+    # sides copy the same block.
     marquee_side = (setup, lambda t: t.release(5, 5), judge)
     host_side = (setup, lambda t: t.key("INS", "c"), judge)
     return marquee_side, host_side, False
