@@ -214,9 +214,7 @@ void CutBlock(MouseEventContext *Context) {
   Context->Result = -1;
   CopyBlock(Context);
   if (Context->FirstLine == -1) return;
-  if (StartupInfo.EditorControl(ECTL_DELETEBLOCK, NULL)) {
-    // Done by the host.
-  } else {
+  if (!StartupInfo.EditorControl(ECTL_DELETEBLOCK, NULL)) {
     // After the host's copy only the block's start is known.
     if (Context->LastLine == -1) ReadBlockBounds(Context);
     if (Context->FirstLine == -1) return;
