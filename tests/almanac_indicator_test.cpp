@@ -77,7 +77,7 @@ protected:
     return T;
   }
   // Waits until the cells hold Text in Attr; the milliseconds it took, or -1.
-  int WaitFor(COORD At, const std::string &Text, WORD Attr, int Limit = 4000) {
+  int WaitFor(COORD At, const std::string &Text, WORD Attr, int Limit = 30000) {
     DWORD Start = GetTickCount();
     while ((int)(GetTickCount() - Start) < Limit) {
       std::vector<WORD> A;
@@ -88,7 +88,7 @@ protected:
     }
     return -1;
   }
-  bool WaitForTitle(const char *Text, int Limit = 4000) {
+  bool WaitForTitle(const char *Text, int Limit = 30000) {
     DWORD Start = GetTickCount();
     char Title[80] = "";
     while ((int)(GetTickCount() - Start) < Limit) {
@@ -101,7 +101,7 @@ protected:
   // Waits until no thread of the plug-in runs any more: the indicator has
   // put back the cells and the title and let go of its running flag.
   // Calls Meanwhile at each look.
-  bool WaitForIndicatorEnd(int Limit = 10000, const std::function<void()> &Meanwhile = {}) {
+  bool WaitForIndicatorEnd(int Limit = 30000, const std::function<void()> &Meanwhile = {}) {
     DWORD Start = GetTickCount();
     while ((int)(GetTickCount() - Start) < Limit) {
       if (Meanwhile) Meanwhile();

@@ -40,8 +40,8 @@ class Failure(Exception):
 class Driver:
     """drive.exe: one command line in, one answer line out."""
 
-    def __init__(self, loader, exe, env):
-        self.proc = subprocess.Popen([loader, exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, start, exe, env):
+        self.proc = subprocess.Popen(start + [exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, env=env)
 
     def __call__(self, *words):
@@ -85,9 +85,14 @@ class Tier:
         self.args = args
         self.arch = args.arch
         self.loader = "/usr/lib/wine/wine64" if args.arch == "x64" else "/usr/lib/wine/wine"
+        # Wine programs start without address randomisation: a randomised
+        # 64-bit loader now and then fails to start (cmake/wine-run.in says why).
+        self.start = [self.loader]
+        if subprocess.run(["setarch", "-R", "true"], stderr=subprocess.DEVNULL).returncode == 0:
+            self.start = ["setarch", "-R", self.loader]
         self.work = os.path.abspath(args.work)
         self.prefix = os.path.join(self.work, "prefix")
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINELOADER=self.loader,
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="fixme-all", WINELOADER=self.loader,
                         WINEDLLOVERRIDES="netapi32,mpr,wtsapi32=n,b")
         self.env.pop("DISPLAY", None)
         # A tmux server of our own, kept up by an idle session for the whole
@@ -129,10 +134,10 @@ class Tier:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([self.loader, "wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
+        subprocess.run(self.start + ["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(self.tmux + ["new-session", "-d", "-s", "keeper", "sleep 100000"], check=True)
-        self.driver = Driver(self.loader, self.args.driver, self.env)
+        self.driver = Driver(self.start, self.args.driver, self.env)
 
     def finish(self):
         self.stop_host()
@@ -174,7 +179,7 @@ class Tier:
         if data is not None:
             with open(self.file, "wb") as f:
                 f.write(data)
-        args = [self.loader, os.path.join(self.far, "Far.exe"), "-p" + self.winpath(self.plugins),
+        args = self.start + [os.path.join(self.far, "Far.exe"), "-p" + self.winpath(self.plugins),
                 "-set:Language.Main=" + lang, "-set:Language.Help=" + lang]
         args += ["-set:" + s for s in settings]
         if data is not None:
