@@ -12,6 +12,7 @@ constexpr FARDWORD MakeVersion(int Major, int Minor, int Build) {
 FARDWORD VersionOf(HostProfile Profile) {
   switch (Profile) {
     case HostProfile::Later: return MakeVersion(3, 0, 6110);  // what the 3.0 layer answers
+    case HostProfile::Later20: return MakeVersion(2, 0, 1807);
     case HostProfile::Early: return MakeVersion(1, 70, 1282);  // before 1.70 beta 5
     case HostProfile::Classic: break;
   }

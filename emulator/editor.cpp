@@ -111,6 +111,7 @@ void EditorModel::SetHostLines(std::vector<HostLine> Lines) {
     Store.resize(1);
   GapStart = GapEnd = Store.size();
   Changed = false;
+  UndoLog.clear();
   ClassicTexts.clear();
   ClassicRoom = 0;
   ClampCursor();
@@ -296,6 +297,48 @@ void EditorModel::MarkChanged() {
   ClassicRoom = 0;
 }
 
+// Undo ---------------------------------------------------------------------
+
+void EditorModel::OpenUndoStep(int First, int OldCount) {
+  UndoStep Step{First, 0, {}, CurLineNo, CurPosNo};
+  OldCount = std::max(0, std::min(OldCount, LineCount() - First));
+  Step.Old.reserve(static_cast<size_t>(OldCount));
+  for (int N = First; N < First + OldCount; ++N)
+    Step.Old.push_back(At(N));
+  Step.NewCount = OldCount;
+  PushUndoStep(std::move(Step));
+}
+
+void EditorModel::PushUndoStep(UndoStep Step) {
+  if (UndoLog.size() == UndoLimit)
+    UndoLog.pop_front();
+  UndoLog.push_back(std::move(Step));
+}
+
+void EditorModel::CloseUndoStep(int NewCount) { UndoLog.back().NewCount = NewCount; }
+
+bool EditorModel::Undo() {
+  if (UndoLog.empty())
+    return false;
+  UndoStep Step = std::move(UndoLog.back());
+  UndoLog.pop_back();
+  for (int I = 0; I < Step.NewCount; ++I)
+    EraseLine(Step.First);
+  for (size_t I = 0; I < Step.Old.size(); ++I)
+    InsertLine(Step.First + static_cast<int>(I), std::move(Step.Old[I]));
+  if (LineCount() == 0)
+    InsertLine(0, HostLine());
+  Blk = EditorBlock();
+  CurLineNo = Step.CursorLine;
+  CurPosNo = Step.CursorPos;
+  MarkChanged();
+  ClampCursor();
+  ScrollToCursor();
+  return true;
+}
+
+int EditorModel::UndoSteps() const { return static_cast<int>(UndoLog.size()); }
+
 // Blocks ---------------------------------------------------------------------
 
 // SelStart/SelEnd of line N as the host stores them.
@@ -330,11 +373,14 @@ void EditorModel::DeleteBlock() {
     SelectionOf(First, &S0, &E0);
     SelectionOf(Last, &SN, &EN);
     if (S0 >= 0) {
+      bool JoinsNext = First == Last && EN == -1 && First + 1 < LineCount();
+      OpenUndoStep(First, Last - First + 1 + (JoinsNext ? 1 : 0));
+      CloseUndoStep(1);
       HostLine &F = At(First);
       size_t HeadLen = std::min(static_cast<size_t>(S0), F.Text.size());
       if (First == Last) {
         size_t End = EN == -1 ? F.Text.size() : std::min(static_cast<size_t>(EN), F.Text.size());
-        if (EN == -1 && First + 1 < LineCount()) {
+        if (JoinsNext) {
           // Through the break: the next line joins.
           F.Text = F.Text.substr(0, HeadLen) + At(First + 1).Text;
           F.Eol = At(First + 1).Eol;
@@ -356,6 +402,8 @@ void EditorModel::DeleteBlock() {
       CurPosNo = S0;
     }
   } else if (Blk.Type == BTYPE_COLUMN) {
+    OpenUndoStep(First, Last - First + 1);
+    CloseUndoStep(Last - First + 1);
     for (int N = First; N <= Last; ++N) {
       int S, E;
       SelectionOf(N, &S, &E);
@@ -375,7 +423,7 @@ void EditorModel::DeleteBlock() {
 int EditorModel::Select(const EditorSelect *S) {
   if (!S)
     return 0;
-  if (Host == HostProfile::Later) {
+  if (IsLaterHost(Host)) {
     // The layer checks the record before the old block goes.
     if (S->BlockType != BTYPE_NONE && S->BlockHeight < 1)
       return 0;
@@ -396,7 +444,7 @@ int EditorModel::Select(const EditorSelect *S) {
   B.StartPos = S->BlockStartPos;
   B.Width = S->BlockWidth;
   B.Height = S->BlockHeight;
-  if (Host == HostProfile::Later && B.Type == BTYPE_COLUMN && B.Width < 0) {
+  if (IsLaterHost(Host) && B.Type == BTYPE_COLUMN && B.Width < 0) {
     B.StartPos += B.Width;
     B.Width = -B.Width;
   }
@@ -415,6 +463,9 @@ int EditorModel::InsertText(const std::u16string &Typed) {
       CurLineNo <= Blk.StartLine + Blk.Height - 1)
     DeleteBlock();
   MarkChanged();
+  // The host takes back what was typed a line at a time: each step runs up
+  // to and with its Enter.
+  OpenUndoStep(CurLineNo, 1);
   HostLine &Cur = At(CurLineNo);
   if (Cur.Text.size() < static_cast<size_t>(CurPosNo))
     Cur.Text.resize(static_cast<size_t>(CurPosNo), u' ');
@@ -426,7 +477,7 @@ int EditorModel::InsertText(const std::u16string &Typed) {
   size_t AfterStart = 0;  // overtyped characters of After
   std::string AfterEol = Cur.Eol;
   std::string Break = NewLineBreak();
-  bool LfBreaks = Host == HostProfile::Later;
+  bool LfBreaks = IsLaterHost(Host);
   int LineNo = CurLineNo;
   size_t Run = 0;
   auto Flush = [&](size_t End) {
@@ -445,6 +496,9 @@ int EditorModel::InsertText(const std::u16string &Typed) {
     At(LineNo).Eol = Break;
     Before.clear();
     InsertLine(++LineNo, HostLine());
+    CloseUndoStep(2);
+    // The next step starts on a line that holds what followed the cursor.
+    PushUndoStep({LineNo, 1, {HostLine{After.substr(AfterStart), AfterEol}}, LineNo, 0});
   }
   Flush(Typed.size());
   HostLine &L = At(LineNo);

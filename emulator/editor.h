@@ -12,19 +12,27 @@
 
 #include "../host/far.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace emu {
 
-// Which host the emulator plays. Classic: the 1.7x host (the default). Later:
-// the 2.x/3.x hosts running a 1.x plug-in through their translation layer
-// (lines break at LF too, texts handed out live only until the next call of
-// the same kind, AnsiMode 0, ECTL_SELECT checks its record first, every text
-// converted between the Unicode document and a single-byte code page). Early:
-// the 1.7x host before 1.70 beta 5, which has no ECTL_DELETEBLOCK.
-enum class HostProfile { Classic, Later, Early };
+// Which host the emulator plays. Classic: the 1.7x host as 1.75 is (the
+// default). Later: the 3.0 host running a 1.x plug-in through its translation
+// layer (lines break at LF too, texts handed out live only until the next call
+// of the same kind, AnsiMode 0, ECTL_SELECT checks its record first, every
+// text converted between the Unicode document and a single-byte code page).
+// Later20: the first Unicode host, 2.0, through its own such layer; it differs
+// from 3.0 in its clipboard formats, its version and the file name it hands
+// out. Early: the 1.7x host before 1.70 beta 5, which has no ECTL_DELETEBLOCK.
+enum class HostProfile { Classic, Later, Early, Later20 };
+
+// The hosts that hold Unicode text and run a 1.x plug-in through a layer.
+inline bool IsLaterHost(HostProfile P) {
+  return P == HostProfile::Later || P == HostProfile::Later20;
+}
 
 // A line as the file holds it: its text in the file's code page.
 struct EditorLine {
@@ -117,10 +125,18 @@ public:
   // line's own break. Empty without a block.
   std::u16string CopyBlockText() const;
   // Shift+Ins: a block that does not persist is deleted first; stream text
-  // is typed at the cursor (any line break is one), which ends after it;
-  // column rows go into the lines from the cursor's down, at its screen
+  // goes in at the cursor line by line (CR LF, a lone CR and a lone LF each
+  // one break), inserted whatever the overtype mode, and the cursor ends after
+  // it; column rows go into the lines from the cursor's down, at its screen
   // column (short lines padded, lines added at the end), the cursor stays.
+  // With persistent blocks the pasted text is marked. One undo step.
   void PasteText(const std::u16string &Text, bool Column);
+  // Ctrl+Z: takes back the last undo step (the host's own paste is one; text
+  // typed or inserted by a plug-in is one step a line, each up to its
+  // Enter), the cursor back where it stood before it. False when there is
+  // nothing to take back.
+  bool Undo();
+  int UndoSteps() const;
 
 private:
   // A line as the host keeps it: the text in UTF-16 units, the break as bytes.
@@ -163,6 +179,20 @@ private:
   const char *HandOutClassic(const std::string &Text);
   void MarkChanged();
   EditorBlock Blk;
+  // An undo step: lines First .. First + NewCount - 1 were Old before it.
+  struct UndoStep {
+    int First, NewCount;
+    std::vector<HostLine> Old;
+    int CursorLine, CursorPos;
+  };
+  // The hosts keep a bounded history: the last UndoLimit steps here.
+  static const size_t UndoLimit = 100;
+  std::deque<UndoStep> UndoLog;
+  // Opens a step over OldCount lines from First, which the change is about
+  // to replace; CloseUndoStep gives the number of lines they became.
+  void OpenUndoStep(int First, int OldCount);
+  void CloseUndoStep(int NewCount);
+  void PushUndoStep(UndoStep Step);
   int Redraws = 0;
   bool Recording = true;
   std::vector<EditorCall> Log;

@@ -38,7 +38,7 @@ size_t RecordSize(int Command) {
 }  // namespace
 
 unsigned EditorModel::EditorCodePage() const {
-  if (Host != HostProfile::Later || IsSingleByteCodePage(FileCodePage))
+  if (!IsLaterHost(Host) || IsSingleByteCodePage(FileCodePage))
     return FileCodePage;
   return AnsiCodePage();
 }
@@ -47,7 +47,7 @@ unsigned EditorModel::EditorCodePage() const {
 // flags into as many bytes as the line has UTF-16 units.
 std::string EditorModel::BytesOf(const std::u16string &Units) const {
   std::string Bytes = EncodeText(EditorCodePage(), Units.data(), Units.size());
-  if (Host == HostProfile::Later)
+  if (IsLaterHost(Host))
     Bytes.resize(Units.size(), '\0');
   return Bytes;
 }
@@ -64,7 +64,7 @@ int EditorModel::GetString(EditorGetString *G) {
     return 0;
   const HostLine &L = At(N);
   std::string Bytes = BytesOf(L.Text);
-  G->StringText = Host == HostProfile::Later ? HandOut(LaterText, Bytes) : HandOutClassic(Bytes);
+  G->StringText = IsLaterHost(Host) ? HandOut(LaterText, Bytes) : HandOutClassic(Bytes);
   G->StringLength = static_cast<int>(L.Text.size());
   G->StringEOL = L.Eol.c_str();
   int SelStart, SelEnd;
@@ -81,6 +81,7 @@ int EditorModel::SetString(const EditorSetString *S) {
   if (N >= LineCount())
     return 0;
   std::string Eol = S->StringEOL ? std::string(S->StringEOL) : FileLineBreak();
+  OpenUndoStep(N, 1);
   HostLine &L = At(N);
   L.Text = UnitsOf(S->StringText ? S->StringText : "", static_cast<size_t>(S->StringLength));
   L.Eol = std::move(Eol);
@@ -93,7 +94,13 @@ int EditorModel::GetInfo(EditorInfo *I) {
     return 0;
   std::memset(I, 0, sizeof *I);
   I->EditorID = 1;
-  I->FileName = Host == HostProfile::Later ? HandOut(LaterName, FileName) : FileName.c_str();
+  if (Host == HostProfile::Later20) {
+    // 2.0's layer hands the name out in the OEM page.
+    std::u16string Name = DecodeText(AnsiCodePage(), FileName.data(), FileName.size());
+    I->FileName = HandOut(LaterName, EncodeText(OemCodePage(), Name.data(), Name.size()));
+  } else {
+    I->FileName = IsLaterHost(Host) ? HandOut(LaterName, FileName) : FileName.c_str();
+  }
   I->WindowSizeX = SizeX;
   I->WindowSizeY = SizeY;
   I->TotalLines = LineCount();
@@ -105,9 +112,9 @@ int EditorModel::GetInfo(EditorInfo *I) {
   I->Overtype = OvertypeOn;
   I->BlockType = Blk.Type;
   I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
-  I->AnsiMode = Ansi && Host != HostProfile::Later ? 1 : 0;
+  I->AnsiMode = Ansi && !IsLaterHost(Host) ? 1 : 0;
   I->TableNum = -1;
-  if (Host == HostProfile::Later) {
+  if (IsLaterHost(Host)) {
     unsigned Page = EditorCodePage();
     I->TableNum = Page == OemCodePage() ? 0 : Page == AnsiCodePage() ? 1 : 2;
   }
@@ -124,7 +131,7 @@ int EditorModel::ConvertInPlace(int Command, EditorConvertText *C) const {
     return 0;
   if (C->TextLength == 0)
     return 1;
-  if (Host == HostProfile::Later) {
+  if (IsLaterHost(Host)) {
     unsigned From = EditorCodePage(), To = OemCodePage();
     if (Command == ECTL_OEMTOEDITOR)
       std::swap(From, To);
@@ -175,6 +182,8 @@ int EditorModel::Control(int Command, void *Param) {
 
   case ECTL_INSERTSTRING: {
     // Enter: the text after the cursor moves to a new line below.
+    OpenUndoStep(CurLineNo, 1);
+    CloseUndoStep(2);
     HostLine &L = At(CurLineNo);
     size_t P = std::min(static_cast<size_t>(CurPosNo), L.Text.size());
     HostLine Tail{L.Text.substr(P), L.Eol};
@@ -191,6 +200,8 @@ int EditorModel::Control(int Command, void *Param) {
   case ECTL_DELETESTRING: {
     // The cursor keeps its screen column; the file's last line is emptied.
     int Col = RealToTab(CurLineNo, CurPosNo);
+    OpenUndoStep(CurLineNo, 1);
+    CloseUndoStep(CurLineNo == LineCount() - 1 ? 1 : 0);
     if (CurLineNo == LineCount() - 1)
       At(CurLineNo).Text.clear();
     else
@@ -203,8 +214,11 @@ int EditorModel::Control(int Command, void *Param) {
   case ECTL_DELETECHAR: {
     HostLine &L = At(CurLineNo);
     if (static_cast<size_t>(CurPosNo) < L.Text.size()) {
+      OpenUndoStep(CurLineNo, 1);
       L.Text.erase(static_cast<size_t>(CurPosNo), 1);
     } else if (CurLineNo + 1 < LineCount()) {
+      OpenUndoStep(CurLineNo, 2);
+      CloseUndoStep(1);
       L.Text.resize(static_cast<size_t>(CurPosNo), u' ');
       HostLine &Next = At(CurLineNo + 1);
       L.Text += Next.Text;
@@ -228,7 +242,7 @@ int EditorModel::Control(int Command, void *Param) {
     const char *Text = static_cast<const char *>(Param);
     if (!Text)
       return 0;
-    if (Host == HostProfile::Later)
+    if (IsLaterHost(Host))
       return InsertText(DecodeText(OemCodePage(), Text, std::strlen(Text)));
     // The 1.7x host types OEM text into an ANSI editor as ANSI.
     std::string Typed(Text);

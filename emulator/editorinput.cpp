@@ -95,39 +95,76 @@ std::u16string EditorModel::CopyBlockText() const {
 void EditorModel::PasteText(const std::u16string &Text, bool Column) {
   if (!(Options & EOPT_PERSISTENTBLOCKS) && Blk.Type != BTYPE_NONE)
     DeleteBlock();
+  if (Text.empty())
+    return;
+  MarkChanged();
+  int Line = CurLineNo, Pos = CurPosNo;
   if (!Column) {
-    // Typed: CR is the one break every host takes as Enter.
-    std::u16string Typed;
+    // The cursor's line splits around the text; each of its lines goes in
+    // whole, every break of it (CR LF, a lone CR, a lone LF) the editor's.
+    OpenUndoStep(Line, 1);
+    std::u16string Building = At(Line).Text;
+    if (Building.size() < static_cast<size_t>(Pos))
+      Building.resize(static_cast<size_t>(Pos), u' ');
+    std::u16string Tail = Building.substr(static_cast<size_t>(Pos));
+    Building.erase(static_cast<size_t>(Pos));
+    std::string TailEol = At(Line).Eol, Break = NewLineBreak();
+    int N = Line;
+    size_t Start = 0;
     for (size_t I = 0; I < Text.size(); ++I) {
-      bool Pair = Text[I] == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n';
-      Typed += Text[I] == u'\n' ? u'\r' : Text[I];
-      I += Pair ? 1 : 0;
+      if (Text[I] != u'\r' && Text[I] != u'\n')
+        continue;
+      Building.append(Text, Start, I - Start);
+      At(N) = HostLine{std::move(Building), Break};
+      Building.clear();
+      InsertLine(++N, HostLine());
+      I += Text.compare(I, 2, u"\r\n") == 0 ? 1 : 0;
+      Start = I + 1;
     }
-    InsertText(Typed);
+    Building.append(Text, Start, std::u16string::npos);
+    CurLineNo = N;
+    CurPosNo = static_cast<int>(Building.size());
+    At(N) = HostLine{Building + Tail, TailEol};
+    CloseUndoStep(N - Line + 1);
+    if (Options & EOPT_PERSISTENTBLOCKS)
+      Blk = EditorBlock{BTYPE_STREAM, Line, Pos, CurPosNo - Pos, N - Line + 1};
+    ScrollToCursor();
     return;
   }
-  int Col = RealToTab(CurLineNo, CurPosNo), Line = CurLineNo, Pos = CurPosNo;
+  // Rows, each up to its break; a break at the very end makes no row.
+  int Rows = 0;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    size_t End = Text.find_first_of(u"\r\n", I);
+    Rows++;
+    if (End == std::u16string::npos)
+      break;
+    I = End + (Text.compare(End, 2, u"\r\n") == 0 ? 1 : 0);
+  }
+  OpenUndoStep(Line, Rows);
+  CloseUndoStep(Rows);
+  int Col = RealToTab(Line, Pos), Width = 0;
   size_t Start = 0;
-  while (Start < Text.size()) {
+  for (int N = Line; N < Line + Rows; ++N) {
     size_t End = Text.find_first_of(u"\r\n", Start);
     if (End == std::u16string::npos)
       End = Text.size();
-    if (Line >= LineCount()) {
+    if (N >= LineCount()) {
       HostLine &Before = At(LineCount() - 1);
       if (Before.Eol.empty())
         Before.Eol = FileLineBreak();
       InsertLine(LineCount(), HostLine());
     }
-    size_t Into = static_cast<size_t>(TabToReal(Line, Col));
-    std::u16string &T = At(Line).Text;
+    size_t Into = static_cast<size_t>(TabToReal(N, Col));
+    std::u16string &T = At(N).Text;
     if (T.size() < Into)
       T.resize(Into, u' ');
     T.insert(Into, Text, Start, End - Start);
+    Width = std::max(Width, static_cast<int>(End - Start));
     Start = End + (Text.compare(End, 2, u"\r\n") == 0 ? 2 : 1);
-    Line++;
   }
-  MarkChanged();
   CurPosNo = Pos;
+  if (Options & EOPT_PERSISTENTBLOCKS)
+    Blk = EditorBlock{BTYPE_COLUMN, Line, Col, Width, Rows};
 }
 
 }  // namespace emu

@@ -9,13 +9,16 @@ int WINAPI EditorControlService(int Command, void *Param) {
   bool NullText = false;
   if (E.TakeFault(Service::EditorControl, &F)) {
     if (F == Fault::ErrorResult) return 0;
+    if (F == Fault::Ignored) return 1;
     if (F == Fault::NullText) NullText = true;
     else E.RaiseFault(F);
   }
   E.Editor.SetProfile(E.Profile);
   int Result = E.Editor.Control(Command, Param);  // records the call
   if (Command == ECTL_PROCESSINPUT && Param) {
-    PassToEditor(E, *(const INPUT_RECORD *)Param);
+    // The plug-ins first, the one calling too; the answer is 1 whatever
+    // became of the record.
+    E.DispatchEditorInput(*(const INPUT_RECORD *)Param);
     Result = 1;
   }
   if (NullText && Param) {

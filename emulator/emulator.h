@@ -55,6 +55,7 @@ enum class Fault {
   RaiseException,   // RaiseException inside the service
   AccessViolation,  // a write through a null pointer inside the service
   CppException,     // a C++ throw of a host built with the system's compiler
+  Ignored,          // the service answers success and does nothing
 };
 constexpr unsigned char StartupInfoPoison = 0xA7;
 constexpr DWORD FaultExceptionCode = 0xE0FA0001;
@@ -195,6 +196,10 @@ public:
                                  DWORD EventFlags = 0);
   static INPUT_RECORD KeyEvent(WORD VirtualKey, DWORD ControlKeys = 0);
   int SendInput(Plugin &P, const INPUT_RECORD &Rec);
+  // A record as the host hands it on (and as ECTL_PROCESSINPUT does): every
+  // loaded plug-in's ProcessEditorInput in turn until one claims it, else the
+  // host's editor. The claiming plug-in's result, 0 when the editor had it.
+  int DispatchEditorInput(const INPUT_RECORD &Rec);
 
   // Service internals, public for the service trampolines.
   Plugin *FindPlugin(intptr_t ModuleNumber, const char *ServiceName);

@@ -1,6 +1,8 @@
-// Console input for the editor: the plug-in first, then the host's editor,
+// Console input for the editor: the plug-ins first, then the host's editor,
 // whose own copy and paste use the clipboard formats of the host played. A
-// plug-in's ECTL_PROCESSINPUT goes to the host's editor alone.
+// plug-in's ECTL_PROCESSINPUT takes the same way: every plug-in sees the
+// record first, the one that sent it too (a nested call), and the editor gets
+// what none of them claims.
 #include "services.h"
 
 #include <string.h>
@@ -9,9 +11,8 @@ namespace emu {
 
 namespace {
 
-// The later hosts' column copy: rows in the text, and three marks without
-// rows of their own. The 1.7x hosts write and read the OEM rows under
-// "FAR_VerticalBlock" alone.
+// The column formats: the 1.x rows (OEM), 2.0's rows in UTF-16, and the
+// marks that 3.0 and other editors put beside the text.
 const char VerticalBlockFormat[] = "FAR_VerticalBlock";
 const char VerticalBlockUnicodeFormat[] = "FAR_VerticalBlock_Unicode";
 const char ColumnSelectFormat[] = "MSDEVColumnSelect";
@@ -75,57 +76,92 @@ UINT EditorCodePage(const EditorModel &Editor) { return Editor.AnsiMode() ? CP_A
 
 std::wstring WideOf(const std::u16string &Units) { return std::wstring(Units.begin(), Units.end()); }
 
-// Ctrl+Ins: the later hosts put their own UTF-16 text, every character kept;
-// the 1.7x hosts the OEM bytes.
+// UTF-16 text on the open clipboard from a block, up to its first NUL.
+std::wstring WideFromBlock(const std::string &Bytes) {
+  std::wstring Wide(Bytes.size() / sizeof(wchar_t), L'\0');
+  if (!Wide.empty()) memcpy(&Wide[0], Bytes.data(), Wide.size() * sizeof(wchar_t));
+  return Wide.substr(0, Wide.find(L'\0'));
+}
+
+// Ctrl+Ins, each host with its own formats (host-emulator.md has the table):
+// 3.0 puts its UTF-16 text and, for a column, three marks without rows; 2.0
+// the text and the rows again under "FAR_VerticalBlock_Unicode"; the 1.7x
+// hosts the three texts and, for a column, the OEM rows.
 void CopyEditorBlock(Emulator &E) {
   std::wstring Wide = WideOf(E.Editor.CopyBlockText());
   if (Wide.empty() || !OpenClipboard(nullptr)) return;
   bool Column = E.Editor.Block().Type == BTYPE_COLUMN;
+  size_t WideSize = (Wide.size() + 1) * sizeof(wchar_t);
   EmptyClipboard();
-  if (E.Profile == HostProfile::Later) {
+  if (IsLaterHost(E.Profile)) {
     // The system makes CF_TEXT and CF_OEMTEXT of it for those who ask.
-    PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), (Wide.size() + 1) * sizeof(wchar_t));
-    if (Column) {
+    PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), WideSize);
+    if (Column && E.Profile == HostProfile::Later20) {
+      PutNamedBlock(VerticalBlockUnicodeFormat, Wide.c_str(), WideSize);
+    } else if (Column) {
       const char NoRows[4] = {0, 0, 0, 0};
       PutNamedBlock(VerticalBlockUnicodeFormat, NoRows, sizeof NoRows);
       PutNamedBlock(ColumnSelectFormat, NoRows, sizeof NoRows);
       PutNamedBlock(BorlandBlockTypeFormat, &BorlandColumnBlock, 1);
     }
   } else {
-    std::string Oem = FromWide(Wide, CP_OEMCP);
+    std::string Oem = FromWide(Wide, CP_OEMCP), Ansi = FromWide(Wide, CP_ACP);
     PutClipboardBlock(CF_OEMTEXT, Oem.c_str(), Oem.size() + 1);
+    PutClipboardBlock(CF_TEXT, Ansi.c_str(), Ansi.size() + 1);
+    PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), WideSize);
     if (Column) PutNamedBlock(VerticalBlockFormat, Oem.c_str(), Oem.size() + 1);
   }
   CloseClipboard();
 }
 
-// Shift+Ins.
+// Shift+Ins, each host reading its own formats. 3.0 takes a column when any
+// mark is there, its rows from the text, else the 1.x rows; 2.0 takes the
+// rows held under "FAR_VerticalBlock_Unicode" (a mark of a 32-bit zero is an
+// empty column), else the 1.x rows, and knows no other mark; the 1.7x hosts
+// take the 1.x rows, else those under "FAR_VerticalBlock_Unicode", and their
+// text in the editor's table. The later hosts' text is the UTF-16 one.
 void PasteClipboard(Emulator &E) {
   if (!OpenClipboard(nullptr)) return;
   std::string Bytes;
   std::wstring Wide;
   bool Column = false;
+  UINT VerticalBlock = RegisterClipboardFormatA(VerticalBlockFormat);
+  UINT VerticalBlockUnicode = RegisterClipboardFormatA(VerticalBlockUnicodeFormat);
   if (E.Profile == HostProfile::Later) {
     Column = NamedFormatIsAvailable(VerticalBlockUnicodeFormat) ||
              NamedFormatIsAvailable(ColumnSelectFormat) ||
              (ReadClipboardBlock(RegisterClipboardFormatA(BorlandBlockTypeFormat), &Bytes) &&
               !Bytes.empty() && Bytes[0] == BorlandColumnBlock);
-    if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
-      Wide.assign(Bytes.size() / sizeof(wchar_t), L'\0');
-      if (!Wide.empty()) memcpy(&Wide[0], Bytes.data(), Wide.size() * sizeof(wchar_t));
-      Wide = Wide.substr(0, Wide.find(L'\0'));
+    if (!Column && ReadClipboardBlock(VerticalBlock, &Bytes)) {
+      Column = true;
+      Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
+    } else if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
+      Wide = WideFromBlock(Bytes);
+    }
+  } else if (E.Profile == HostProfile::Later20) {
+    if (ReadClipboardBlock(VerticalBlockUnicode, &Bytes)) {
+      Column = true;
+      Wide = WideFromBlock(Bytes);
+    } else if (ReadClipboardBlock(VerticalBlock, &Bytes)) {
+      Column = true;
+      Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
+    } else if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
+      Wide = WideFromBlock(Bytes);
+    }
+  } else {
+    UINT CodePage = EditorCodePage(E.Editor);
+    if (ReadClipboardBlock(VerticalBlock, &Bytes)) {
+      Column = true;
+      Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
+    } else if (ReadClipboardBlock(VerticalBlockUnicode, &Bytes)) {
+      Column = true;
+      Wide = WideFromBlock(Bytes);
+    } else if (ReadClipboardBlock(CodePage == CP_ACP ? CF_TEXT : CF_OEMTEXT, &Bytes)) {
+      Wide = ToWide(UpToNul(Bytes), CodePage);
     }
   }
-  if (!Column && ReadClipboardBlock(RegisterClipboardFormatA(VerticalBlockFormat), &Bytes)) {
-    Column = true;
-    Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
-  } else if (E.Profile == HostProfile::Classic) {
-    UINT CodePage = EditorCodePage(E.Editor);
-    if (ReadClipboardBlock(CodePage == CP_ACP ? CF_TEXT : CF_OEMTEXT, &Bytes))
-      Wide = ToWide(UpToNul(Bytes), CodePage);
-  }
   CloseClipboard();
-  if (!Wide.empty()) E.Editor.PasteText(std::u16string(Wide.begin(), Wide.end()), Column);
+  E.Editor.PasteText(std::u16string(Wide.begin(), Wide.end()), Column);
 }
 
 void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
@@ -144,6 +180,8 @@ void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
     CopyEditorBlock(E);
   } else if (Code == VK_INSERT && Shift && !Alt && !Ctrl) {
     PasteClipboard(E);
+  } else if (Code == 'Z' && Ctrl && !Alt && !Shift) {
+    E.Editor.Undo();
   }
 }
 
@@ -186,6 +224,16 @@ INPUT_RECORD Emulator::KeyEvent(WORD VirtualKey, DWORD ControlKeys) {
   R.Event.KeyEvent.wVirtualKeyCode = VirtualKey;
   R.Event.KeyEvent.dwControlKeyState = ControlKeys;
   return R;
+}
+
+int Emulator::DispatchEditorInput(const INPUT_RECORD &Rec) {
+  for (size_t I = 0; I < Plugins.size(); I++) {
+    Plugin &P = *Plugins[I];
+    if (!P.ProcessEditorInput) continue;
+    if (int Result = P.ProcessEditorInput(&Rec)) return Result;
+  }
+  PassToEditor(*this, Rec);
+  return 0;
 }
 
 int Emulator::SendInput(Plugin &P, const INPUT_RECORD &Rec) {

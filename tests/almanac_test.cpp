@@ -87,8 +87,8 @@ TEST_F(AlmanacMenus, ConfigureOpensSettingsOnEnterAndF4) {
 }
 
 // The main paths, in both hosts.
-class AlmanacMenusHosts : public InBothHosts<AlmanacMenus> {};
-INSTANTIATE_FOR_BOTH_HOSTS(AlmanacMenusHosts);
+class AlmanacMenusHosts : public InEachHost<AlmanacMenus> {};
+INSTANTIATE_FOR_EACH_HOST(AlmanacMenusHosts);
 
 TEST_P(AlmanacMenusHosts, QuickInsertByOriginWithCustomOnAndOff) {
   ASSERT_TRUE(LoadAlmanac());
@@ -303,8 +303,8 @@ TEST_F(AlmanacFormats, ModeBitsAreReadAsBytes) {
   }
 }
 
-class AlmanacFormatsHosts : public InBothHosts<AlmanacFormats> {};
-INSTANTIATE_FOR_BOTH_HOSTS(AlmanacFormatsHosts);
+class AlmanacFormatsHosts : public InEachHost<AlmanacFormats> {};
+INSTANTIATE_FOR_EACH_HOST(AlmanacFormatsHosts);
 
 TEST_P(AlmanacFormatsHosts, EnterDeliversOrSavesByTheDialog) {
   SetSlot(1, "Year", "<%Y>", 0x10001);  // at once, by origin
@@ -367,7 +367,7 @@ TEST_P(AlmanacFormatsHosts, RuntimeTextsReachTheEditorAsTheSampleShowsThem) {
   CharToOemBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
   SetSlot(1, "Zone", "%Z", 0x10001);  // at once, by origin
   ASSERT_TRUE(LoadAlmanac());
-  H.Editor.SetCodePage(H.Profile == HostProfile::Later ? 65001 : GetOEMCP());
+  H.Editor.SetCodePage(IsLaterHost(H.Profile) ? 65001 : GetOEMCP());
   H.Editor.SetText("");
   Menu(1);
   Menu(1);

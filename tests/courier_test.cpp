@@ -297,8 +297,8 @@ TEST_F(Courier, OverlongRootKeyWorksWithoutSettings) {
 // --- Sending ---------------------------------------------------------------------
 
 // The main path, in both hosts.
-class CourierHosts : public InBothHosts<Courier> {};
-INSTANTIATE_FOR_BOTH_HOSTS(CourierHosts);
+class CourierHosts : public InEachHost<Courier> {};
+INSTANTIATE_FOR_EACH_HOST(CourierHosts);
 
 TEST_P(CourierHosts, SendsTheLinesToEachRecipientInOrder) {
   Plugin *P = LoadCourier();

@@ -120,22 +120,29 @@ protected:
   }
 };
 
-// Tests that run in both hosts: the 1.7x host and the later hosts' 1.x layer.
+// Tests that run in each host: the 1.7x host and the 1.x layers of 3.0 and 2.0.
 namespace emu {
 inline const char *ProfileName(HostProfile P) {
-  return P == HostProfile::Classic ? "Classic" : P == HostProfile::Later ? "Later" : "Early";
+  switch (P) {
+    case HostProfile::Classic: return "Classic";
+    case HostProfile::Later: return "Later";
+    case HostProfile::Later20: return "Later20";
+    case HostProfile::Early: break;
+  }
+  return "Early";
 }
 inline void PrintTo(HostProfile P, std::ostream *Out) { *Out << ProfileName(P); }
 }  // namespace emu
 inline std::string HostProfileName(const ::testing::TestParamInfo<emu::HostProfile> &Info) {
   return emu::ProfileName(Info.param);
 }
-#define INSTANTIATE_FOR_BOTH_HOSTS(Suite)                                                        \
-  INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                         \
-                           ::testing::Values(emu::HostProfile::Classic, emu::HostProfile::Later), \
+#define INSTANTIATE_FOR_EACH_HOST(Suite)                                                   \
+  INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                   \
+                           ::testing::Values(emu::HostProfile::Classic, emu::HostProfile::Later, \
+                                             emu::HostProfile::Later20),                   \
                            HostProfileName)
 template <class Base>
-class InBothHosts : public Base, public ::testing::WithParamInterface<emu::HostProfile> {
+class InEachHost : public Base, public ::testing::WithParamInterface<emu::HostProfile> {
 protected:
   void SetUp() override {
     Base::SetUp();

@@ -125,7 +125,7 @@ protected:
   // Marquee's own text in the 1.7x hosts; in a later host the host's own
   // copy, which keeps each line's break (LF in these documents).
   std::string StreamCopied(const std::string &CrLfText) const {
-    if (Profile() != emu::HostProfile::Later) return CrLfText;
+    if (!emu::IsLaterHost(Profile())) return CrLfText;
     std::string R;
     for (size_t I = 0; I < CrLfText.size(); I++)
       if (CrLfText.compare(I, 2, "\r\n") != 0) R += CrLfText[I];
@@ -134,7 +134,7 @@ protected:
   // The formats a copy puts first: Marquee's three texts in the 1.7x hosts;
   // in a later host its own UTF-16 text (the system makes the others of it).
   std::vector<UINT> CopiedTextFormats() const {
-    if (Profile() == emu::HostProfile::Later) return {CF_UNICODETEXT};
+    if (emu::IsLaterHost(Profile())) return {CF_UNICODETEXT};
     return {CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT};
   }
   void ExpectCursor(int Line, int Pos) {

@@ -456,4 +456,4 @@ TEST_P(MarqueeMouse, SchemeChosenInTheDialogTakesEffectOnTheNextEvent) {
       << "scheme 2 copies on release";
 }
 
-INSTANTIATE_FOR_BOTH_HOSTS(MarqueeMouse);
+INSTANTIATE_FOR_EACH_HOST(MarqueeMouse);
