@@ -24,7 +24,7 @@ protected:
 };
 // Every test of this file runs as the 1.7x host and as the later hosts' layer
 // for 1.x plug-ins, which is how a 64-bit host of today runs them.
-using HostRecord = InBothHosts<HostRecordBase>;
+using HostRecord = InEachHost<HostRecordBase>;
 
 namespace {
 
@@ -77,11 +77,10 @@ TEST_P(HostRecord, MarqueeCopiesAndPastesWithTheMouse) {
   H.Editor.SetBlock(Block(BTYPE_COLUMN, 0, 6, 4, 2));
   EXPECT_EQ(H.SendInput(*P, Release(0, 1).Rec), -1);
   EXPECT_EQ(ClipboardText(CF_OEMTEXT), "beta\r\ndelt\r\n");
-  // The 1.7x hosts' own column format comes from Marquee; a later host's copy has none.
-  EXPECT_EQ(ClipboardText(VerticalBlockFormat()),
-            GetParam() == HostProfile::Later ? "(none)" : "beta\r\ndelt\r\n");
-  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), std::string(4, '\0'));
-  EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
+  // Whoever copied, every host's paste finds its rows: the 1.x rows and the
+  // UTF-16 rows.
+  EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "beta\r\ndelt\r\n");
+  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), Wide(L"beta\r\ndelt\r\n"));
   for (const Ev &E : {Press(1, 3, R), Release(1, 3)}) EXPECT_EQ(H.SendInput(*P, E.Rec), E.Result);
   EXPECT_EQ(H.Editor.GetText(), "alpha beta\ngamma delta\nxbetay\nxdelty\n");
 }
@@ -130,4 +129,4 @@ TEST_P(HostRecord, AlmanacQuickInsertAndItsSettingsDialog) {
   EXPECT_EQ(H.Editor.GetText(), "a" + Formatted("[%Y]") + "b\n");
 }
 
-INSTANTIATE_FOR_BOTH_HOSTS(HostRecord);
+INSTANTIATE_FOR_EACH_HOST(HostRecord);

@@ -94,27 +94,44 @@ TEST_P(MarqueeBlocks, ColumnCopyReplacesTheTextAndAddsTheVerticalBlock) {
   FillClipboard({{CF_OEMTEXT, Z("stale text of an older copy")}});
   Copy();
   const std::string Rows = "cdef\r\ncd  \r\ncdef\r\n";
-  std::vector<UINT> First = CopiedTextFormats();
-  if (GetParam() == HostProfile::Later) {
-    // The host's own copy: no rows of the 1.7x hosts' format.
-    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
-  } else {
-    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), Z(Rows)) << "rows, each with CR LF, then NUL";
-    First.push_back(VerticalBlockFormat());
+  const std::string WideRows = Wide(L"cdef\r\ncd  \r\ncdef\r\n"), NoRows(4, '\0');
+  // In order: Marquee's own formats in the 1.7x hosts; in a later host the
+  // host's own (3.0's marks, 2.0's UTF-16 rows) and then what the other
+  // hosts read, added by Marquee.
+  struct Expected {
+    HostProfile Host;
+    std::vector<UINT> First;
+  } Table[] = {
+      {HostProfile::Classic, {CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT, VerticalBlockFormat(),
+                              VerticalBlockUnicodeFormat(), ColumnSelectFormat(),
+                              BorlandBlockTypeFormat()}},
+      {HostProfile::Early, {CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT, VerticalBlockFormat(),
+                            VerticalBlockUnicodeFormat(), ColumnSelectFormat(),
+                            BorlandBlockTypeFormat()}},
+      {HostProfile::Later, {CF_UNICODETEXT, VerticalBlockUnicodeFormat(), ColumnSelectFormat(),
+                            BorlandBlockTypeFormat(), VerticalBlockFormat()}},
+      {HostProfile::Later20, {CF_UNICODETEXT, VerticalBlockUnicodeFormat(), VerticalBlockFormat()}},
+  };
+  for (const Expected &F : Table) {
+    if (F.Host != GetParam()) continue;
+    // Of the formats listed, in the clipboard's order (the system adds its own).
+    std::vector<UINT> Listed;
+    for (UINT Format : ClipboardFormats())
+      if (std::find(F.First.begin(), F.First.end(), Format) != F.First.end())
+        Listed.push_back(Format);
+    EXPECT_EQ(Listed, F.First);
   }
-  for (UINT Mark : {VerticalBlockUnicodeFormat(), ColumnSelectFormat(), BorlandBlockTypeFormat()})
-    First.push_back(Mark);
-  std::vector<UINT> Formats = ClipboardFormats();
-  ASSERT_GE(Formats.size(), First.size());
-  EXPECT_EQ(std::vector<UINT>(Formats.begin(), Formats.begin() + First.size()), First);
-  // Every format as another program reads it.
+  // Every format as another program reads it: the 1.x rows and the UTF-16
+  // rows in every host, the two other marks where 3.0's or Marquee's own
+  // copy put them.
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT), Z(Rows));
   EXPECT_EQ(ClipboardBytes(CF_TEXT), Z(Rows));
-  EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Wide(L"cdef\r\ncd  \r\ncdef\r\n"));
-  // The marks hold no rows, as the later hosts put them.
-  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), std::string(4, '\0'));
-  EXPECT_EQ(ClipboardBytes(ColumnSelectFormat()), std::string(4, '\0'));
-  EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
+  EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), WideRows);
+  EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), Z(Rows)) << "rows, each with CR LF, then NUL";
+  EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), WideRows);
+  bool Marks = GetParam() != HostProfile::Later20;
+  EXPECT_EQ(ClipboardBytes(ColumnSelectFormat()), Marks ? NoRows : "(none)");
+  EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), Marks ? "\x02" : "(none)");
   // Marquee's own paste still takes the column.
   PasteAt(0, 1);
   EXPECT_EQ(H.Editor.GetText(), "cdefabcdefgh\ncd  abcd\ncdefabcdefgh\n");
@@ -206,13 +223,22 @@ TEST_P(MarqueeBlocks, ColumnsTravelBetweenMarqueeAndTheHostsOwnCommands) {
   ExpectBlock(Block(BTYPE_COLUMN, 0, 0, 3, 2));
   Key(VK_INSERT, Ctrl);
   EXPECT_EQ(ClipboardText(CF_OEMTEXT), "alp\r\nsec\r\n");
-  if (GetParam() == HostProfile::Later) {
-    for (UINT Mark : {VerticalBlockUnicodeFormat(), ColumnSelectFormat()})
-      EXPECT_EQ(ClipboardBytes(Mark), std::string(4, '\0'));
-    EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), "\x02");
-    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
-  } else {
-    EXPECT_EQ(ClipboardText(VerticalBlockFormat()), "alp\r\nsec\r\n");
+  // Each host's own formats: 3.0's marks, 2.0's UTF-16 rows, the 1.7x rows.
+  struct Expected {
+    HostProfile Host;
+    std::string Vertical, VerticalUnicode, ColumnSelect, Borland;
+  } Table[] = {
+      {HostProfile::Later, "(none)", std::string(4, '\0'), std::string(4, '\0'), "\x02"},
+      {HostProfile::Later20, "(none)", Wide(L"alp\r\nsec\r\n"), "(none)", "(none)"},
+      {HostProfile::Classic, Z("alp\r\nsec\r\n"), "(none)", "(none)", "(none)"},
+      {HostProfile::Early, Z("alp\r\nsec\r\n"), "(none)", "(none)", "(none)"},
+  };
+  for (const Expected &E : Table) {
+    if (E.Host != GetParam()) continue;
+    EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), E.Vertical);
+    EXPECT_EQ(ClipboardBytes(VerticalBlockUnicodeFormat()), E.VerticalUnicode);
+    EXPECT_EQ(ClipboardBytes(ColumnSelectFormat()), E.ColumnSelect);
+    EXPECT_EQ(ClipboardBytes(BorlandBlockTypeFormat()), E.Borland);
   }
   PasteAt(6, 3);
   EXPECT_EQ(H.Editor.GetText(), After);
@@ -488,7 +514,7 @@ TEST_P(MarqueeBlocks, HundredThousandLines) {
   Copy();
   double CopySeconds = ThreadSeconds() - Start;
   std::string Clip = ClipboardText(CF_OEMTEXT);
-  EXPECT_EQ(Clip.size(), Text.size() + (GetParam() == HostProfile::Later ? 0 : Count))
+  EXPECT_EQ(Clip.size(), Text.size() + (IsLaterHost(GetParam()) ? 0 : Count))
       << "each break as CR LF, or as the later host's own copy keeps it";
   H.Editor.SetText("");
   Start = ThreadSeconds();
@@ -553,7 +579,7 @@ TEST_P(MarqueeBlocks, NothingLeaksOverTenThousandEvents) {
     EXPECT_LE(HandlesAfter, HandlesBefore + 2) << "registry keys or clipboard blocks kept";
 }
 
-INSTANTIATE_FOR_BOTH_HOSTS(MarqueeBlocks);
+INSTANTIATE_FOR_EACH_HOST(MarqueeBlocks);
 // Hosts before 1.70 beta 5 lack ECTL_DELETEBLOCK: a cut rewrites the lines.
 INSTANTIATE_TEST_SUITE_P(OlderHost, MarqueeBlocks, ::testing::Values(HostProfile::Early),
                          HostProfileName);

@@ -14,10 +14,12 @@ namespace {
 
 const int EventCount = 10000;
 
+// ECTL_PROCESSINPUT: the host's own paste, run for Marquee.
 bool ChangesText(int Command) {
   return Command == ECTL_SETSTRING || Command == ECTL_INSERTSTRING ||
          Command == ECTL_DELETESTRING || Command == ECTL_DELETECHAR ||
-         Command == ECTL_INSERTTEXT || Command == ECTL_DELETEBLOCK;
+         Command == ECTL_INSERTTEXT || Command == ECTL_DELETEBLOCK ||
+         Command == ECTL_PROCESSINPUT;
 }
 
 // Lines of words, tabs and high characters; some far wider than the window.
@@ -68,7 +70,10 @@ protected:
   void Settle() {
     H.Editor = EditorModel();
     H.Editor.SetText("settled\r\n");
-    FillClipboard({{CF_TEXT, Z("settled")}});
+    // Every text format of its own: Wine keeps a block for each reading of
+    // a format it makes from another, which the host's own paste would do.
+    FillClipboard({{CF_OEMTEXT, Z("settled")}, {CF_TEXT, Z("settled")},
+                   {CF_UNICODETEXT, Wide(L"settled")}});
   }
 };
 
@@ -138,7 +143,7 @@ TEST_P(MarqueeStress, RandomEventsKeepTextAndHeap) {
 INSTANTIATE_TEST_SUITE_P(
     Schemes, MarqueeStress,
     ::testing::Combine(::testing::Values(1u, 2u, 4u),
-                       ::testing::Values(HostProfile::Classic, HostProfile::Later,
+                       ::testing::Values(HostProfile::Classic, HostProfile::Later, HostProfile::Later20,
                                          HostProfile::Early)),
     [](const ::testing::TestParamInfo<std::tuple<DWORD, HostProfile>> &I) {
       return "Method" + std::to_string(std::get<0>(I.param)) + ProfileName(std::get<1>(I.param));

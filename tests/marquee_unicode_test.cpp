@@ -78,7 +78,7 @@ protected:
     SetString("Control Panel\\Mouse", "DoubleClickSpeed", "600000");
     Plugin *P = LoadWithMethod(1);
     if (!P) return {};
-    if (Host == HostProfile::Later) {
+    if (IsLaterHost(Host)) {
       H.Editor.SetCodePage(Utf8CodePage);
       H.Editor.SetUnicodeText(FromTwin(Document));
     } else {
@@ -88,8 +88,7 @@ protected:
     if (!Clip.empty()) FillClipboard(Clip);
     Send(P, Events);
     ExpectNoEmulatorFailures();
-    Outcome O{Host == HostProfile::Later ? ToTwin(H.Editor.GetUnicodeText())
-                                         : Widen(H.Editor.GetText()),
+    Outcome O{IsLaterHost(Host) ? ToTwin(H.Editor.GetUnicodeText()) : Widen(H.Editor.GetText()),
               H.Editor.CurLine(), H.Editor.CurPos()};
     return O;
   }
@@ -141,12 +140,12 @@ TEST_F(MarqueeUnicode, EditsKeepEveryCharacterTheUserDidNotTouch) {
     SCOPED_TRACE(C.Why);
     Outcome Later = Run(HostProfile::Later, C.Clip, C.Prepare, C.Events);
     EXPECT_EQ(Later.Text, Widen(C.After)) << "a character outside the ANSI page changed";
-    for (HostProfile Host : {HostProfile::Classic, HostProfile::Early}) {
+    for (HostProfile Host : {HostProfile::Later20, HostProfile::Classic, HostProfile::Early}) {
       SCOPED_TRACE(ProfileName(Host));
-      Outcome Ascii = Run(Host, C.Clip, C.Prepare, C.Events);
-      EXPECT_EQ(Ascii.Text, Later.Text);
-      EXPECT_EQ(Ascii.CurLine, Later.CurLine);
-      EXPECT_EQ(Ascii.CurPos, Later.CurPos);
+      Outcome Other = Run(Host, C.Clip, C.Prepare, C.Events);
+      EXPECT_EQ(Other.Text, Later.Text);
+      EXPECT_EQ(Other.CurLine, Later.CurLine);
+      EXPECT_EQ(Other.CurPos, Later.CurPos);
     }
   }
 }
@@ -164,7 +163,7 @@ protected:
     H.Profile = Host;
     P = LoadWithMethod(2);
     ASSERT_TRUE(P);
-    if (Host == HostProfile::Later) {
+    if (IsLaterHost(Host)) {
       H.Editor.SetCodePage(Utf8CodePage);
       H.Editor.SetUnicodeText(FromTwin(Document));
     } else {
@@ -188,10 +187,24 @@ protected:
     return R.substr(0, R.find(u'\0'));
   }
 
-  static bool HasColumnMarks() {
-    return ClipboardBytes(VerticalBlockUnicodeFormat()) == std::string(4, '\0') &&
-           ClipboardBytes(ColumnSelectFormat()) == std::string(4, '\0') &&
-           ClipboardBytes(BorlandBlockTypeFormat()) == "\x02";
+  // The column formats beside the host's text, as other programs read them:
+  // the UTF-16 rows (every character), the 1.x rows (in OEM, where a
+  // character without an OEM form is its closest or '?'), 3.0's two other
+  // marks. Empty after a stream copy.
+  static std::string ColumnFormats() {
+    std::string R;
+    std::string Rows = ClipboardBytes(VerticalBlockUnicodeFormat());
+    if (Rows != "(none)") {
+      std::u16string Units(Rows.size() / 2, u'\0');
+      if (!Units.empty()) memcpy(&Units[0], Rows.data(), Units.size() * 2);
+      std::u16string Twin = ToTwin(Units.substr(0, Units.find(u'\0')));
+      R += "unicode rows " + std::string(Twin.begin(), Twin.end()) + ";";
+    }
+    std::string Oem = ClipboardText(VerticalBlockFormat());
+    if (Oem != "(none)") R += " rows of " + std::to_string(Oem.size()) + ";";
+    if (ClipboardBytes(ColumnSelectFormat()) == std::string(4, '\0')) R += " msdev;";
+    if (ClipboardBytes(BorlandBlockTypeFormat()) == "\x02") R += " borland;";
+    return R;
   }
 };
 
@@ -212,29 +225,35 @@ TEST_F(MarqueeHostCopy, LaterHostCopyAndCutKeepEveryCharacter) {
        "alpha beta #\r\n gamma {}delta &%\r\n eps & zeta #\r\n&#\r\nlast % line {}"},
   };
   for (const Case &C : Cases) {
-    SCOPED_TRACE(C.Why);
-    Start(HostProfile::Later, C.Block);
-    Send(P, {Release(0, 1, C.Keys)});
-    EXPECT_TRUE(HostCopyWasAsked());
-    EXPECT_EQ(ClipboardUnicode(), FromTwin(C.Clip));
-    EXPECT_EQ(HasColumnMarks(), C.Block.Type == BTYPE_COLUMN);
-    EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()), Widen(C.After.empty() ? Document : C.After));
-    ExpectNoEmulatorFailures();
+    for (HostProfile Host : {HostProfile::Later, HostProfile::Later20}) {
+      SCOPED_TRACE(std::string(C.Why) + " in " + ProfileName(Host));
+      Start(Host, C.Block);
+      Send(P, {Release(0, 1, C.Keys)});
+      EXPECT_TRUE(HostCopyWasAsked());
+      EXPECT_EQ(ClipboardUnicode(), FromTwin(C.Clip));
+      std::string Column = "unicode rows " + C.Clip + "; rows of " + std::to_string(C.Clip.size()) +
+                           ";" + (Host == HostProfile::Later ? " msdev; borland;" : "");
+      EXPECT_EQ(ColumnFormats(), C.Block.Type == BTYPE_COLUMN ? Column : "");
+      EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()), Widen(C.After.empty() ? Document : C.After));
+      ExpectNoEmulatorFailures();
+    }
   }
 }
 
-// The host's copy holds no FAR_VerticalBlock: its marks make the column.
-// (Pasted text goes in through the OEM page, which is the 1.x layer's limit.)
+// The host's column copy pastes back as a column, every character kept: the
+// host's own paste takes it.
 TEST_F(MarqueeHostCopy, ColumnCopiedByTheHostPastesBackAsAColumn) {
-  Start(HostProfile::Later, Block(BTYPE_COLUMN, 0, 2, 5, 2));
-  Send(P, {Release(0, 1)});
-  EXPECT_EQ(ClipboardBytes(VerticalBlockFormat()), "(none)");
-  H.Editor.SetBlock(Block(0, 0, 0, 0, 0));
-  Send(P, {Press(0, 4, R), Release(0, 4)});
-  EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()),
-            Widen("# alpha beta #\r\n%& gamma {}delta &%\r\n{} eps & zeta #\r\nalpha&#\r\n"
-                  " gammlast % line {}"));
-  ExpectNoEmulatorFailures();
+  for (HostProfile Host : {HostProfile::Later, HostProfile::Later20}) {
+    SCOPED_TRACE(ProfileName(Host));
+    Start(Host, Block(BTYPE_COLUMN, 0, 0, 5, 2));
+    Send(P, {Release(0, 1)});
+    H.Editor.SetBlock(Block(0, 0, 0, 0, 0));
+    Send(P, {Press(0, 4, R), Release(0, 4)});
+    EXPECT_EQ(ToTwin(H.Editor.GetUnicodeText()),
+              Widen("# alpha beta #\r\n%& gamma {}delta &%\r\n{} eps & zeta #\r\n# alp&#\r\n"
+                    "%& galast % line {}"));
+    ExpectNoEmulatorFailures();
+  }
 }
 
 // The 1.7x hosts hold bytes: Marquee writes its own formats, as ever. And

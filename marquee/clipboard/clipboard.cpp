@@ -47,6 +47,12 @@ static void FillUnicode(void *Data, const char *Text, size_t Length) {
 
 static void FillBytes(void *Data, const char *Bytes, size_t Size) { memcpy(Data, Bytes, Size); }
 
+// UTF-16 text of Count units, terminated.
+static void FillWide(void *Data, const char *Wide, size_t Count) {
+  memcpy(Data, Wide, Count * sizeof(WCHAR));
+  ((WCHAR *)Data)[Count] = 0;
+}
+
 static void SetClipboardMark(UINT Format, const char *Bytes, size_t Size) {
   SetClipboardBlock(Format, Size, FillBytes, Bytes, Size);
 }
@@ -88,13 +94,16 @@ static bool PutTextFormats(const char *Text, bool Column) {
     SetClipboardBlock(CF_UNICODETEXT, 2 * (Length + 1), FillUnicode, Text, Length);
   if (Column) {
     SetClipboardBlock(Vertical, Length + 1, FillOem, Text, Length);
-    // Marks, as the later hosts put them: readers ask whether they are there
-    // (the Borland byte says which block) and take the rows from the text. A
-    // real block rather than a promise of data nobody renders is safe for
-    // every reader.
+    // The rows again in UTF-16, which 2.0 and the 1.7x hosts read where the
+    // 1.x rows are missing (3.0 and other editors only ask whether it is
+    // there). The other two are marks without rows, as 3.0 puts them: readers
+    // ask whether they are there (the Borland byte says which block) and take
+    // the rows from the text. A real block rather than a promise of data
+    // nobody renders is safe for every reader.
     static const char NoRows[4] = {0, 0, 0, 0};
     static const char Borland[1] = {BORLAND_COLUMN_BLOCK};
-    if (VerticalUnicode) SetClipboardMark(VerticalUnicode, NoRows, sizeof NoRows);
+    if (VerticalUnicode)
+      SetClipboardBlock(VerticalUnicode, 2 * (Length + 1), FillUnicode, Text, Length);
     if (ColumnSelect) SetClipboardMark(ColumnSelect, NoRows, sizeof NoRows);
     if (BorlandBlockType) SetClipboardMark(BorlandBlockType, Borland, sizeof Borland);
   }
@@ -200,9 +209,8 @@ static bool FormatIsAvailable(const char *FormatName) {
 // Whether the later hosts or another program marked the clipboard's text as
 // a column block. The marks hold no rows: whatever the first two hold, their
 // presence counts.
-static bool TextIsColumnBlock() {
-  if (FormatIsAvailable(VerticalBlockUnicodeFormat) || FormatIsAvailable(ColumnSelectFormat))
-    return true;
+static bool OtherMarksAreThere() {
+  if (FormatIsAvailable(ColumnSelectFormat)) return true;
   UINT BorlandBlockType = RegisterClipboardFormatA(BorlandBlockTypeFormat);
   HANDLE Handle = BorlandBlockType ? GetClipboardData(BorlandBlockType) : NULL;
   const unsigned char *Data = Handle ? (const unsigned char *)GlobalLock(Handle) : NULL;
@@ -212,10 +220,108 @@ static bool TextIsColumnBlock() {
   return Column;
 }
 
+static bool TextIsColumnBlock() {
+  return FormatIsAvailable(VerticalBlockUnicodeFormat) || OtherMarksAreThere();
+}
+
 char *GetColumnClipboardText() {
   if (!OpenClipboardSoon()) return NULL;
   char *Result = ReadVerticalBlock();
   if (!Result && TextIsColumnBlock()) Result = ReadClipboardText();
   CloseClipboard();
   return Result;
+}
+
+// A format's UTF-16 text up to its terminator or its block's end, the
+// clipboard already open; false when it is absent. Each format is read once
+// in an opening: Wine loses the block of a second reading.
+static bool ReadWideText(UINT Format, const WCHAR **Data, size_t *Count, HANDLE *Handle) {
+  *Handle = Format ? GetClipboardData(Format) : NULL;
+  *Data = *Handle ? (const WCHAR *)GlobalLock(*Handle) : NULL;
+  if (!*Data) return false;
+  *Count = BoundedLengthW(*Data, GlobalSize(*Handle) / sizeof(WCHAR));
+  return true;
+}
+
+// Whether "FAR_VerticalBlock_Unicode" holds Text (Count units), the clipboard
+// already open: 3.0's mark (a 32-bit zero) holds none of it, and what
+// another program put there may be anything.
+static bool UnicodeRowsAre(const WCHAR *Text, size_t Count) {
+  const WCHAR *Rows;
+  size_t RowsCount = 0;
+  HANDLE Handle;
+  if (!ReadWideText(RegisterClipboardFormatA(VerticalBlockUnicodeFormat), &Rows, &RowsCount,
+                    &Handle))
+    return false;
+  bool Same = Count && RowsCount == Count && !memcmp(Rows, Text, Count * sizeof(WCHAR));
+  GlobalUnlock(Handle);
+  return Same;
+}
+
+// Whether "FAR_VerticalBlock" holds Text's rows in OEM, the clipboard
+// already open.
+static bool RowsAre(const WCHAR *Text, size_t Count) {
+  char *Rows = ReadVerticalBlock();
+  char *Oem = Rows ? ConvertUnicodeText(Text, Count) : NULL;
+  bool Same = Oem && !strcmp(Rows, Oem);
+  free(Oem);
+  free(Rows);
+  return Same;
+}
+
+ClipboardContent ReadClipboardContent() {
+  if (!OpenClipboardSoon()) return CLIP_NOTHING;
+  ClipboardContent Content = CLIP_NOTHING;
+  bool Rows = FormatIsAvailable(VerticalBlockFormat);
+  bool UnicodeMark = FormatIsAvailable(VerticalBlockUnicodeFormat);
+  bool OtherMarks = OtherMarksAreThere();
+  if (Rows || UnicodeMark) {
+    const WCHAR *Text = NULL;
+    size_t Count = 0;
+    HANDLE Handle;
+    bool HasText = ReadWideText(CF_UNICODETEXT, &Text, &Count, &Handle);
+    bool UnicodeRows = HasText && UnicodeMark && UnicodeRowsAre(Text, Count);
+    bool RowsAreText = HasText && Rows && (UnicodeMark || OtherMarks) && RowsAre(Text, Count);
+    if (HasText) GlobalUnlock(Handle);
+    if (!Rows) Content = UnicodeRows ? CLIP_UNICODE_ROWS : CLIP_UNICODE_MARK;
+    else if (!UnicodeMark && !OtherMarks) Content = CLIP_ROWS;
+    else if (!RowsAreText) Content = CLIP_ROWS_UNLIKE_TEXT;
+    else Content = UnicodeMark && !UnicodeRows ? CLIP_ROWS_AND_UNICODE_MARK : CLIP_ROWS_AND_MARKS;
+  } else if (OtherMarks) {
+    Content = CLIP_OTHER_MARKS;
+  } else if (IsClipboardFormatAvailable(CF_OEMTEXT) || IsClipboardFormatAvailable(CF_TEXT) ||
+             (PlatformIsNT && IsClipboardFormatAvailable(CF_UNICODETEXT))) {
+    Content = CLIP_TEXT;
+  }
+  CloseClipboard();
+  return Content;
+}
+
+// A later host's own column copy leaves its UTF-16 text and marks; what the
+// other hosts read is added beside them, the text left as it is: the 1.x
+// rows, and the UTF-16 rows where the host put a mark without them. All is
+// read before anything is put.
+void CompleteColumnFormats() {
+  UINT Vertical = RegisterClipboardFormatA(VerticalBlockFormat);
+  UINT VerticalUnicode = RegisterClipboardFormatA(VerticalBlockUnicodeFormat);
+  if (!Vertical || !VerticalUnicode || !OpenClipboardSoon()) return;
+  const WCHAR *Data;
+  size_t Count = 0;
+  HANDLE Handle;
+  WCHAR *Wide = NULL;
+  char *Rows = NULL;
+  bool UnicodeRows = false;
+  if (ReadWideText(CF_UNICODETEXT, &Data, &Count, &Handle)) {
+    UnicodeRows = UnicodeRowsAre(Data, Count);
+    Rows = ConvertUnicodeText(Data, Count);
+    Wide = UnicodeRows ? NULL : (WCHAR *)malloc((Count + 1) * sizeof(WCHAR));
+    if (Wide) FillWide(Wide, (const char *)Data, Count);
+    GlobalUnlock(Handle);
+  }
+  if (Rows) SetClipboardBlock(Vertical, strlen(Rows) + 1, FillOem, Rows, strlen(Rows));
+  if (Wide) SetClipboardBlock(VerticalUnicode, (Count + 1) * sizeof(WCHAR), FillWide,
+                              (const char *)Wide, Count);
+  free(Rows);
+  free(Wide);
+  CloseClipboard();
 }

@@ -11,8 +11,7 @@
 #include <windows.h>
 
 PluginStartupInfo StartupInfo;
-// Null where the host's record ends before it.
-static FARAPIADVCONTROL AdvControl;
+FARAPIADVCONTROL AdvControl;
 int DoubleClickSpeed;
 int Method;
 
@@ -33,14 +32,6 @@ static void LoadSettings() {
   free(Speed);
   SetRegistryBasePath(StartupInfo.RootKey, "\\Marquee");
   Method = ReadDWordValue(HKEY_CURRENT_USER, "", "Method", 1);
-}
-
-int GetHostMajorVersion() {
-  if (!AdvControl) return 0;
-  FARDWORD Version = 0;
-  intptr_t Result = AdvControl(StartupInfo.ModuleNumber, ACTL_GETFARVERSION, &Version);
-  if (!Version) Version = (FARDWORD)Result;
-  return (int)((Version >> 8) & 0xFF);
 }
 
 // The box must come up also when the host has no text for its title or button.

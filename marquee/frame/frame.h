@@ -6,6 +6,8 @@
 #include "host/far.h"
 
 extern PluginStartupInfo StartupInfo;
+// The host's AdvControl, null where the host's record ends before it.
+extern FARAPIADVCONTROL AdvControl;
 extern int DoubleClickSpeed;  // milliseconds
 extern int Method;            // mouse scheme: 1, 2 or 4
 
@@ -33,9 +35,6 @@ enum {
 };
 
 const char *GetMsgText(int MsgNumber);
-// The host's major version (1 for 1.7x, 2 or 3 for the later hosts running a
-// 1.x plug-in); 0 where the host can't tell.
-int GetHostMajorVersion();
 void ShowErrorBox(const char *Text);
 
 // Filled in by the configuration dialog; true when it was closed with OK.

@@ -1,26 +1,23 @@
-// Copy, cut and paste of the editor's block through the clipboard.
-#include "mouse.h"
+#include "blocks.h"
 
 #include "clipboard/clipboard.h"
 #include "frame/frame.h"
 #include "selection/blocktext.h"
+#include "selection/editor.h"
+#include "selection/hostcommands.h"
 
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
 
-// A line as the host reports it; a failed call reads as a line outside any
-// block, without text.
-static void GetEditorString(int Line, EditorGetString *String) {
-  memset(String, 0, sizeof *String);
-  String->StringNumber = Line;
-  String->SelStart = -1;
-  StartupInfo.EditorControl(ECTL_GETSTRING, String);
-  if (!String->StringText || String->StringLength < 0) {
-    String->StringText = "";
-    String->StringLength = 0;
-  }
-}
+// The block a copy found: its type, where it starts, and where it ends (a
+// stream through its last line's break ends at the start of the next line).
+// FirstLine -1 when there was none; LastLine -1 when only its start is known.
+struct BlockBounds {
+  int Type, TotalLines;
+  int FirstLine, StartPos, LastLine, EndPos;
+};
 
 // A line's break, kept as text: the host's pointer need not outlive the next
 // call. A line without a break (the file's last) keeps none.
@@ -51,22 +48,23 @@ static void InsertEditorText(const char *Text) {
   StartupInfo.EditorControl(ECTL_INSERTTEXT, (void *)Text);
 }
 
-// The block's bounds into Context (FirstLine -1 when there is none) and its
-// text, in the editor's code page, into Text.
-static void ReadBlock(MouseEventContext *Context, TextBuilder *Text) {
-  int Total = Context->Info.TotalLines;
-  bool Stream = Context->Info.BlockType == BTYPE_STREAM;
-  Context->FirstLine = Context->StartPos = Context->LastLine = Context->EndPos = -1;
-  for (int Line = Context->Info.BlockStartLine; Line < Total; Line++) {
+// The block's bounds (FirstLine -1 when there is none) and its text, in the
+// editor's code page, into Text.
+static void ReadBlock(const EditorInfo &Info, BlockBounds *Bounds, TextBuilder *Text) {
+  bool Stream = Info.BlockType == BTYPE_STREAM;
+  Bounds->Type = Info.BlockType;
+  Bounds->TotalLines = Info.TotalLines;
+  Bounds->FirstLine = Bounds->StartPos = Bounds->LastLine = Bounds->EndPos = -1;
+  for (int Line = Info.BlockStartLine; Line < Info.TotalLines; Line++) {
     EditorGetString String;
     GetEditorString(Line, &String);
     if (String.SelStart == -1) break;
-    if (Context->FirstLine == -1) {
-      Context->FirstLine = Line;
-      Context->StartPos = String.SelStart;
+    if (Bounds->FirstLine == -1) {
+      Bounds->FirstLine = Line;
+      Bounds->StartPos = String.SelStart;
     }
     if (!Stream) {
-      Context->LastLine = Line;
+      Bounds->LastLine = Line;
       AppendColumnRow(Text, String.StringText, String.StringLength, String.SelStart,
                       String.SelEnd);
     } else {
@@ -76,55 +74,51 @@ static void ReadBlock(MouseEventContext *Context, TextBuilder *Text) {
       if (SelEnd == -1 && (!String.StringEOL || !*String.StringEOL)) SelEnd = String.StringLength;
       AppendStreamLine(Text, String.StringText, String.StringLength, String.SelStart, SelEnd);
       // A selection through the break ends at the start of the next line.
-      Context->LastLine = String.SelEnd == -1 ? Line + 1 : Line;
-      Context->EndPos = String.SelEnd == -1 ? 0 : String.SelEnd;
+      Bounds->LastLine = String.SelEnd == -1 ? Line + 1 : Line;
+      Bounds->EndPos = String.SelEnd == -1 ? 0 : String.SelEnd;
     }
   }
 }
 
-static void ReadBlockBounds(MouseEventContext *Context) {
+static void ReadBlockBounds(const EditorInfo &Info, BlockBounds *Bounds) {
   TextBuilder Unused;
   StartText(&Unused);
-  ReadBlock(Context, &Unused);
+  ReadBlock(Info, Bounds, &Unused);
   ReleaseText(&Unused);
 }
 
 // The later hosts hand a 1.x plug-in its lines in a single-byte code page,
 // but their own copy (Ctrl+Ins) puts their full UTF-16 text on the
-// clipboard, with the column marks for a column block. There the copy is the
-// host's, on the block Marquee marked; without a block Ctrl+Ins would copy
-// the cursor's line, so the block's first line is found first. True when the
-// host has changed the clipboard; Context then holds the block's start alone.
-static bool CopyBlockThroughHost(MouseEventContext *Context) {
-  if (Context->Info.BlockType == BTYPE_NONE || GetHostMajorVersion() < 2) return false;
+// clipboard, with their column formats for a column block, beside which
+// Marquee puts what the other hosts read. There the copy is the host's, on
+// the block Marquee marked; without a block Ctrl+Ins would copy the cursor's
+// line, so the block's first line is found first. True when the host has
+// changed the clipboard; Bounds then hold the block's start alone.
+static bool CopyBlockThroughHost(const EditorInfo &Info, BlockBounds *Bounds) {
+  if (Info.BlockType == BTYPE_NONE || GetHostMajorVersion() < 2) return false;
   EditorGetString String;
-  GetEditorString(Context->Info.BlockStartLine, &String);
+  GetEditorString(Info.BlockStartLine, &String);
   if (String.SelStart == -1) return false;
-  Context->FirstLine = Context->Info.BlockStartLine;
-  Context->StartPos = String.SelStart;
-  Context->LastLine = Context->EndPos = -1;
-  INPUT_RECORD Key;
-  memset(&Key, 0, sizeof Key);
-  Key.EventType = KEY_EVENT;
-  Key.Event.KeyEvent.bKeyDown = TRUE;
-  Key.Event.KeyEvent.wRepeatCount = 1;
-  Key.Event.KeyEvent.wVirtualKeyCode = VK_INSERT;
-  Key.Event.KeyEvent.wVirtualScanCode = (WORD)MapVirtualKeyA(VK_INSERT, 0);
-  Key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED | ENHANCED_KEY;
-  DWORD Before = GetClipboardSequenceNumber();
-  if (!StartupInfo.EditorControl(ECTL_PROCESSINPUT, &Key)) return false;
-  return GetClipboardSequenceNumber() != Before;
+  Bounds->FirstLine = Info.BlockStartLine;
+  Bounds->StartPos = String.SelStart;
+  Bounds->LastLine = Bounds->EndPos = -1;
+  if (!RunHostCopy()) return false;
+  if (Info.BlockType == BTYPE_COLUMN) CompleteColumnFormats();
+  return true;
 }
 
-void CopyBlock(MouseEventContext *Context) {
-  Context->Result = -1;
-  ReadEditorInfo(Context);
-  bool Stream = Context->Info.BlockType == BTYPE_STREAM;
-  DragBlockType = Context->Info.BlockType;
-  if (CopyBlockThroughHost(Context)) return;
+// The copy, and the block's bounds for a cut.
+static void CopyFindingBounds(BlockBounds *Bounds) {
+  EditorInfo Info;
+  ReadEditorInfo(&Info);
+  Bounds->Type = Info.BlockType;
+  Bounds->TotalLines = Info.TotalLines;
+  Bounds->FirstLine = -1;
+  if (CopyBlockThroughHost(Info, Bounds)) return;
+  bool Stream = Info.BlockType == BTYPE_STREAM;
   TextBuilder Text;
   StartText(&Text);
-  ReadBlock(Context, &Text);
+  ReadBlock(Info, Bounds, &Text);
   if (Text.Text && !Text.Failed && Text.Length <= INT_MAX) {
     EditorConvertText Convert = {Text.Text, (int)Text.Length};
     StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
@@ -136,9 +130,14 @@ void CopyBlock(MouseEventContext *Context) {
   ReleaseText(&Text);
 }
 
-static void CutStreamBlock(MouseEventContext *Context) {
-  int First = Context->FirstLine, Last = Context->LastLine, EndPos = Context->EndPos;
-  int Total = Context->Info.TotalLines;
+void CopyBlock() {
+  BlockBounds Bounds;
+  CopyFindingBounds(&Bounds);
+}
+
+static void CutStreamBlock(const BlockBounds &Bounds) {
+  int First = Bounds.FirstLine, Last = Bounds.LastLine, EndPos = Bounds.EndPos;
+  int Total = Bounds.TotalLines;
   if (Last >= Total) {
     // Through the break of the file's last line: the block ends at its end.
     Last = Total - 1;
@@ -162,7 +161,7 @@ static void CutStreamBlock(MouseEventContext *Context) {
   int TailStart = EndPos < String.StringLength ? EndPos : String.StringLength;
   if (TailStart < 0) TailStart = 0;
   if (First == Last) {
-    int HeadLength = Context->StartPos < String.StringLength ? Context->StartPos : String.StringLength;
+    int HeadLength = Bounds.StartPos < String.StringLength ? Bounds.StartPos : String.StringLength;
     if (HeadLength < 0) HeadLength = 0;
     if (TailStart < HeadLength) TailStart = HeadLength;
     AppendChars(&Text, String.StringText, (size_t)HeadLength);
@@ -175,7 +174,7 @@ static void CutStreamBlock(MouseEventContext *Context) {
     if (!Text.Failed) SetEditorString(Last, Text.Text, (int)Text.Length, &LastBreak);
     GetEditorString(First, &String);
     LineBreak FirstBreak = KeepLineBreak(&String);
-    int HeadLength = Context->StartPos < String.StringLength ? Context->StartPos : String.StringLength;
+    int HeadLength = Bounds.StartPos < String.StringLength ? Bounds.StartPos : String.StringLength;
     if (HeadLength < 0) HeadLength = 0;
     Text.Length = 0;
     AppendChars(&Text, String.StringText, (size_t)HeadLength);
@@ -186,10 +185,10 @@ static void CutStreamBlock(MouseEventContext *Context) {
   ReleaseText(&Text);
 }
 
-static void CutColumnBlock(MouseEventContext *Context) {
+static void CutColumnBlock(const BlockBounds &Bounds) {
   TextBuilder Text;
   StartText(&Text);
-  for (int Line = Context->FirstLine; Line <= Context->LastLine; Line++) {
+  for (int Line = Bounds.FirstLine; Line <= Bounds.LastLine; Line++) {
     EditorGetString String;
     GetEditorString(Line, &String);
     int Length = String.StringLength, Start = String.SelStart;
@@ -210,18 +209,22 @@ static void CutColumnBlock(MouseEventContext *Context) {
 // page, so a line rewritten from that text would lose every character the
 // page lacks. Older hosts hold the bytes themselves: their lines are
 // rewritten.
-void CutBlock(MouseEventContext *Context) {
-  Context->Result = -1;
-  CopyBlock(Context);
-  if (Context->FirstLine == -1) return;
+void CutBlock() {
+  BlockBounds Bounds;
+  CopyFindingBounds(&Bounds);
+  if (Bounds.FirstLine == -1) return;
   if (!StartupInfo.EditorControl(ECTL_DELETEBLOCK, NULL)) {
     // After the host's copy only the block's start is known.
-    if (Context->LastLine == -1) ReadBlockBounds(Context);
-    if (Context->FirstLine == -1) return;
-    if (DragBlockType == BTYPE_STREAM) CutStreamBlock(Context);
-    else CutColumnBlock(Context);
+    if (Bounds.LastLine == -1) {
+      EditorInfo Info;
+      ReadEditorInfo(&Info);
+      ReadBlockBounds(Info, &Bounds);
+    }
+    if (Bounds.FirstLine == -1) return;
+    if (Bounds.Type == BTYPE_STREAM) CutStreamBlock(Bounds);
+    else CutColumnBlock(Bounds);
   }
-  SetEditorPosition(Context->FirstLine, Context->StartPos, -1, -1, -1);
+  SetEditorPosition(Bounds.FirstLine, Bounds.StartPos, -1, -1, -1);
   SelectEditorBlock(BTYPE_NONE, 0, 0, 0, 0);
   RedrawEditor();
 }
@@ -230,29 +233,29 @@ void CutBlock(MouseEventContext *Context) {
 // it came with: CR is the only character every host takes as one break (the
 // 1.7x host puts an LF into the line, the later hosts break at CR and at LF
 // alike). A CR LF pair counts once; empty lines are kept.
-static void PasteStream(MouseEventContext *Context, char *Text) {
-  ReadEditorInfo(Context);
-  FARDWORD Options = Context->Info.Options;
-  AnchorPos = Context->Info.CurPos;
-  AnchorLine = Context->Info.CurLine;
+static void PasteStream(char *Text) {
+  EditorInfo Info;
+  ReadEditorInfo(&Info);
+  int StartLine = Info.CurLine, StartPos = Info.CurPos;
   CollapseLineBreaks(Text);
   InsertEditorText(Text);
-  if (Options & EOPT_PERSISTENTBLOCKS) {
-    ReadEditorInfo(Context);
-    SelectEditorBlock(BTYPE_STREAM, AnchorLine, AnchorPos, Context->Info.CurPos - AnchorPos,
-                      Context->Info.CurLine + 1 - AnchorLine);
+  if (Info.Options & EOPT_PERSISTENTBLOCKS) {
+    ReadEditorInfo(&Info);
+    SelectEditorBlock(BTYPE_STREAM, StartLine, StartPos, Info.CurPos - StartPos,
+                      Info.CurLine + 1 - StartLine);
   }
 }
 
 // Blanks up to the paste column where the cursor stands at the end of a
 // shorter line, so that the row lands in its column.
-static void PadToColumn(MouseEventContext *Context, int Column) {
-  ReadEditorInfo(Context);
-  int Missing = Column - Context->Info.CurTabPos;
+static void PadToColumn(int Column) {
+  EditorInfo Info;
+  ReadEditorInfo(&Info);
+  int Missing = Column - Info.CurTabPos;
   if (Missing <= 0) return;
   EditorGetString String;
-  GetEditorString(Context->Info.CurLine, &String);
-  if (Context->Info.CurPos < String.StringLength) return;
+  GetEditorString(Info.CurLine, &String);
+  if (Info.CurPos < String.StringLength) return;
   TextBuilder Blanks;
   StartText(&Blanks);
   AppendBlanks(&Blanks, (size_t)Missing);
@@ -262,12 +265,11 @@ static void PadToColumn(MouseEventContext *Context, int Column) {
 
 // Rows go into the lines below the cursor at the cursor's screen column; at
 // the end of the file new lines are added, so that no row lands in another's.
-static void PasteColumn(MouseEventContext *Context, char *Text) {
-  ReadEditorInfo(Context);
-  FARDWORD Options = Context->Info.Options;
-  int Column = Context->Info.CurTabPos, Line = Context->Info.CurLine;
-  int Total = Context->Info.TotalLines;
-  AnchorLine = Line;
+static void PasteColumn(char *Text) {
+  EditorInfo Info;
+  ReadEditorInfo(&Info);
+  int Column = Info.CurTabPos, StartLine = Info.CurLine, Line = StartLine;
+  int Total = Info.TotalLines;
   size_t Width = 0;
   for (char *P = Text;;) {
     size_t Break;
@@ -287,30 +289,39 @@ static void PasteColumn(MouseEventContext *Context, char *Text) {
       Total++;
     }
     SetEditorPosition(Line, -1, Column, -1, -1);
-    PadToColumn(Context, Column);
+    PadToColumn(Column);
   }
-  if (Options & EOPT_PERSISTENTBLOCKS) {
-    ReadEditorInfo(Context);
-    SelectEditorBlock(BTYPE_COLUMN, AnchorLine, Column, (int)Width,
-                      Context->Info.CurLine + 1 - AnchorLine);
+  if (Info.Options & EOPT_PERSISTENTBLOCKS) {
+    ReadEditorInfo(&Info);
+    SelectEditorBlock(BTYPE_COLUMN, StartLine, Column, (int)Width, Info.CurLine + 1 - StartLine);
   }
-  SetEditorPosition(AnchorLine, -1, Column, -1, -1);
+  SetEditorPosition(StartLine, -1, Column, -1, -1);
 }
 
-void PasteClipboard(MouseEventContext *Context) {
-  Context->Result = -1;
+// Marquee's own paste, through the OEM page: where the host's would read the
+// clipboard otherwise, or did nothing.
+static void PasteAsMarquee() {
   char *Text = GetColumnClipboardText();
   bool Column = Text != NULL;
   if (!Text) Text = GetClipboardText();
   if (!Text) return;
   if (*Text) {
-    ReadEditorInfo(Context);
-    int Overtype = Context->Info.Overtype;
-    if (Overtype) SetOvertype(0);
-    if (Column) PasteColumn(Context, Text);
-    else PasteStream(Context, Text);
-    if (Overtype) SetOvertype(1);
+    EditorInfo Info;
+    ReadEditorInfo(&Info);
+    if (Info.Overtype) SetOvertype(0);
+    if (Column) PasteColumn(Text);
+    else PasteStream(Text);
+    if (Info.Overtype) SetOvertype(1);
     RedrawEditor();
   }
   free(Text);
+}
+
+// The host's own paste where it reads the clipboard as Marquee must: every
+// character kept, one undo step, at the host's own speed.
+void PasteClipboard() {
+  ClipboardContent Content = ReadClipboardContent();
+  if (Content == CLIP_NOTHING) return;
+  if (HostPastesAsMarquee(Content) && RunHostPaste()) return;
+  PasteAsMarquee();
 }

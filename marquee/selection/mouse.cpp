@@ -2,7 +2,9 @@
 
 #include "filetypes/filetypes.h"
 #include "frame/frame.h"
+#include "selection/blocks.h"
 #include "selection/blocktext.h"
+#include "selection/editor.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -13,22 +15,7 @@ int AnchorLine = -1, AnchorPos = -1;
 bool ExtendStarted;
 DWORD LastWordTime;
 
-void ReadEditorInfo(MouseEventContext *Context) {
-  memset(&Context->Info, 0, sizeof Context->Info);
-  StartupInfo.EditorControl(ECTL_GETINFO, &Context->Info);
-}
-
-void SetEditorPosition(int Line, int Pos, int TabPos, int Top, int Left) {
-  EditorSetPosition Position = {Line, Pos, TabPos, Top, Left, -1};
-  StartupInfo.EditorControl(ECTL_SETPOSITION, &Position);
-}
-
-void SelectEditorBlock(int Type, int StartLine, int StartPos, int Width, int Height) {
-  EditorSelect Select = {Type, StartLine, StartPos, Width, Height};
-  StartupInfo.EditorControl(ECTL_SELECT, &Select);
-}
-
-void RedrawEditor() { StartupInfo.EditorControl(ECTL_REDRAW, NULL); }
+static void ReadEditorInfo(MouseEventContext *Context) { ReadEditorInfo(&Context->Info); }
 
 // A press or double click soon after a word selection selects the line. A
 // line selection (or no word yet) leaves nothing to count from, whatever the
@@ -99,10 +86,8 @@ static void SelectWord(MouseEventContext *Context, int X, int Y, DWORD Buttons) 
   SelectWordChars(Info.FileName);
 
   EditorGetString Line;
-  memset(&Line, 0, sizeof Line);
-  Line.StringNumber = Info.CurLine;
-  StartupInfo.EditorControl(ECTL_GETSTRING, &Line);
-  int Length = Line.StringText && Line.StringLength > 0 ? Line.StringLength : 0;
+  GetEditorString(Info.CurLine, &Line);
+  int Length = Line.StringLength;
   char *Text = (char *)malloc((size_t)Length + 1);
   if (!Text) return;
   if (Length) memcpy(Text, Line.StringText, (size_t)Length);
@@ -137,9 +122,7 @@ static void SelectLine(MouseEventContext *Context, DWORD Buttons) {
     SetEditorPosition(Line + 1, 0, -1, -1, 0);
   } else if (Method != 2) {
     EditorGetString String;
-    memset(&String, 0, sizeof String);
-    String.StringNumber = Line;
-    StartupInfo.EditorControl(ECTL_GETSTRING, &String);
+    GetEditorString(Line, &String);
     SetEditorPosition(Line, String.StringLength, -1, -1, -1);
     ReadEditorInfo(Context);
     SelectEditorBlock(BTYPE_COLUMN, Context->Info.CurLine, 0, Context->Info.CurTabPos, 1);
@@ -181,10 +164,10 @@ static void HandlePress(MouseEventContext *Context, int X, int Y, DWORD Buttons,
 static void HandleRelease(MouseEventContext *Context, bool Alt, bool Ctrl, bool Shift) {
   ReadEditorInfo(Context);
   if (Context->Info.BlockType != BTYPE_NONE) {
-    if ((Method == 2 || Method == 4 || Ctrl) && !Shift) CopyBlock(Context);
-    if (Shift && !ExtendStarted) CutBlock(Context);
+    if ((Method == 2 || Method == 4 || Ctrl) && !Shift) CopyBlock();
+    if (Shift && !ExtendStarted) CutBlock();
   } else if (Method != 1 && DragBlockType == BTYPE_COLUMN && (Alt || Method == 2)) {
-    PasteClipboard(Context);
+    PasteClipboard();
   }
   Dragging = false;
   Context->Result = -1;
@@ -208,7 +191,10 @@ void HandleMouseEvent(MouseEventContext *Context) {
   }
   if (Flags == DOUBLE_CLICK) {
     if (WithinDoubleClickTime()) SelectLine(Context, Buttons);
-    else if (Method == 1 && Alt) PasteClipboard(Context);
+    else if (Method == 1 && Alt) {
+      PasteClipboard();
+      Context->Result = -1;
+    }
     else if (Method != 2 || Buttons == FROM_LEFT_1ST_BUTTON_PRESSED)
       SelectWord(Context, X, Y, Buttons);
     return;

@@ -1,5 +1,5 @@
-// Editor mouse events: the working record of one ProcessEditorInput call, the
-// drag state kept from event to event, and the block commands of a release.
+// Editor mouse events: the working record of one ProcessEditorInput call and
+// the drag state kept from event to event.
 #ifndef MARQUEE_MOUSE_H
 #define MARQUEE_MOUSE_H
 
@@ -11,8 +11,6 @@ struct MouseEventContext {
   const INPUT_RECORD *Event;
   EditorInfo Info;  // as last read
   int Result;       // -1 once the event is consumed
-  // Bounds of the block last copied; FirstLine -1 when none was found.
-  int FirstLine, StartPos, LastLine, EndPos;
 };
 
 // Shared by every editor window of the host.
@@ -23,16 +21,5 @@ extern bool ExtendStarted;
 extern DWORD LastWordTime;  // tick count of the last word selection; 0 after a line
 
 void HandleMouseEvent(MouseEventContext *Context);
-
-// Block commands (blocks.cpp); each consumes the event.
-void CopyBlock(MouseEventContext *Context);
-void CutBlock(MouseEventContext *Context);
-void PasteClipboard(MouseEventContext *Context);
-
-// Host calls shared by the selection routines.
-void ReadEditorInfo(MouseEventContext *Context);
-void SetEditorPosition(int Line, int Pos, int TabPos, int Top, int Left);
-void SelectEditorBlock(int Type, int StartLine, int StartPos, int Width, int Height);
-void RedrawEditor();
 
 #endif

@@ -1,0 +1,93 @@
+#include "hostcommands.h"
+
+#include "frame/frame.h"
+#include "selection/editor.h"
+
+#include <string.h>
+#include <windows.h>
+
+int GetHostMajorVersion() {
+  if (!AdvControl) return 0;
+  FARDWORD Version = 0;
+  intptr_t Result = AdvControl(StartupInfo.ModuleNumber, ACTL_GETFARVERSION, &Version);
+  if (!Version) Version = (FARDWORD)Result;
+  return (int)((Version >> 8) & 0xFF);
+}
+
+// A key pressed in the host's editor. Every plug-in's ProcessEditorInput sees
+// it first, Marquee's own too, and lets it pass; only the key's going down is
+// a command. False when the host refuses the record.
+static bool PressHostKey(WORD VirtualKey, DWORD ControlKeys) {
+  INPUT_RECORD Key;
+  memset(&Key, 0, sizeof Key);
+  Key.EventType = KEY_EVENT;
+  Key.Event.KeyEvent.bKeyDown = TRUE;
+  Key.Event.KeyEvent.wRepeatCount = 1;
+  Key.Event.KeyEvent.wVirtualKeyCode = VirtualKey;
+  Key.Event.KeyEvent.wVirtualScanCode = (WORD)MapVirtualKeyA(VirtualKey, 0);
+  Key.Event.KeyEvent.dwControlKeyState = ControlKeys;
+  return StartupInfo.EditorControl(ECTL_PROCESSINPUT, &Key) != 0;
+}
+
+bool RunHostCopy() {
+  DWORD Before = GetClipboardSequenceNumber();
+  if (!PressHostKey(VK_INSERT, LEFT_CTRL_PRESSED | ENHANCED_KEY)) return false;
+  return GetClipboardSequenceNumber() != Before;
+}
+
+// What a paste changes, whichever way it went: a stream moves the cursor,
+// rows lengthen the cursor's line (or add lines at the end).
+struct EditorState {
+  int TotalLines, CurLine, CurPos, LineLength;
+};
+
+static void ReadEditorState(EditorState *State) {
+  EditorInfo Info;
+  ReadEditorInfo(&Info);
+  EditorGetString Line;
+  GetEditorString(-1, &Line);
+  State->TotalLines = Info.TotalLines;
+  State->CurLine = Info.CurLine;
+  State->CurPos = Info.CurPos;
+  State->LineLength = Line.StringLength;
+}
+
+// The host's answer is 1 whether or not it pasted anything: the editor tells.
+bool RunHostPaste() {
+  EditorState Before, After;
+  ReadEditorState(&Before);
+  if (!PressHostKey(VK_INSERT, SHIFT_PRESSED | ENHANCED_KEY)) return false;
+  ReadEditorState(&After);
+  return memcmp(&Before, &After, sizeof Before) != 0;
+}
+
+// Who pastes what the clipboard holds, by host: its own Shift+Ins where it
+// reads the clipboard as Marquee does (the 1.x rows first, else the text of a
+// marked column), Marquee itself where it would not. 3.0 takes a column
+// whenever a mark is there, its rows from the text, else the 1.x rows. 2.0
+// takes the rows from "FAR_VerticalBlock_Unicode", whatever it holds (3.0's
+// mark is an empty column there), else the 1.x rows, and knows no other mark.
+// The 1.7x hosts take the 1.x rows, else what "FAR_VerticalBlock_Unicode"
+// holds, and know no other mark either. Hosts that can't tell their version
+// count as 1.7x.
+static const struct {
+  ClipboardContent Content;
+  bool ByHost[3];  // 1.7x, 2.0, 3.0 and later
+} PasteRoutes[] = {
+    {CLIP_TEXT, {true, true, true}},
+    {CLIP_ROWS, {true, true, true}},
+    {CLIP_ROWS_AND_MARKS, {true, true, true}},
+    {CLIP_ROWS_AND_UNICODE_MARK, {true, false, true}},
+    {CLIP_ROWS_UNLIKE_TEXT, {true, false, false}},
+    {CLIP_UNICODE_ROWS, {true, true, true}},
+    {CLIP_UNICODE_MARK, {false, false, true}},
+    {CLIP_OTHER_MARKS, {false, false, true}},
+};
+
+bool HostPastesAsMarquee(ClipboardContent Content) {
+  int Major = GetHostMajorVersion();
+  int Host = Major >= 3 ? 2 : Major == 2 ? 1 : 0;
+  for (size_t I = 0; I < sizeof PasteRoutes / sizeof PasteRoutes[0]; I++)
+    if (PasteRoutes[I].Content == Content) return PasteRoutes[I].ByHost[Host];
+  return false;
+}
