@@ -20,7 +20,7 @@ COLUMN = "".join(l[:WIDTH] + "\r\n" for l in LINES[:ROWS])
 def start(t):
     # persistent blocks: the host's own handling of a press leaves the
     # block the row works on where it is
-    t.start_host(TEXT, registry=marquee(2), settings=["Editor.PersistentBlocks=true"])
+    t.start_host(TEXT, registry=marquee(2), settings={"Editor.PersistentBlocks": True})
 
 
 def took(t):
@@ -53,11 +53,11 @@ def check(what, seen, wanted):
 
 
 def status_numbers(t):
-    """The cursor's line and the line count the status line shows
-    ("Ln 946/10001")."""
-    field = [f for f in t.screen()[0].split("│") if "/" in f][0]
-    line, count = field.split()[-1].split("/")
-    return int(line), int(count)
+    """The cursor's line and the line count the status line shows."""
+    numbers = t.position(t.screen())
+    if numbers is None:
+        raise Failure("no line number on the status line")
+    return numbers
 
 
 def cursor_line(t):
@@ -143,7 +143,7 @@ def measure(t, side, fresh):
     return seconds
 
 
-def run(t, arch):
+def run(t):
     """Prints one line a row; returns whether every row is within the goal."""
     within = True
     start(t)
@@ -156,7 +156,7 @@ def run(t, arch):
         ratio = m / h if h > 0 else float("inf")
         ok = ratio <= GOAL
         within = within and ok
-        print("Real host (%s) %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
-              % (arch, label, m, command, h, ratio,
+        print("Real host %s %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
+              % (t.host.name, label, m, command, h, ratio,
                  "(goal %.1fx)" % GOAL if ok else "OVER the goal of %.1fx" % GOAL), flush=True)
     return within
