@@ -93,7 +93,9 @@ def cut_row():
             (mark_stream, lambda t: t.key("DEL", "s"), judge), True)
 
 
-def paste_row(clip, added):
+def paste_row(clip, added, top):
+    """added: the lines the paste adds; top: how the first line begins
+    after it (a column adds no line)."""
     def setup(t):
         t.set_clipboard(clip(t))
         t.driver("sync")
@@ -106,6 +108,8 @@ def paste_row(clip, added):
     def judge(t):
         if lines_of(t) != len(LINES) + 1 + added:
             raise Failure("the text after the paste has %d lines" % lines_of(t))
+        t.key("HOME", "c")
+        t.wait_screen("the first line after the paste to begin %r" % top, lambda s: s[1].startswith(top))
     return (setup, marquee_paste, judge), (setup, lambda t: t.key("INS", "s"), judge), True
 
 
@@ -126,9 +130,9 @@ def column_clip(t):
 ROWS_TABLE = [
     ("stream copy, 10,000 lines", "Ctrl+Ins", copy_row(mark_stream, TEXT)),
     ("stream cut, 10,000 lines", "Shift+Del", cut_row()),
-    ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES))),
+    ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES), LINES[0])),
     ("column copy, 1,000 rows", "Ctrl+Ins", copy_row(mark_column, COLUMN)),
-    ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0)),
+    ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0, LINES[0][:WIDTH] + LINES[0])),
 ]
 
 

@@ -52,7 +52,6 @@ class Host:
 
 
 FAR3 = dict(
-    version="3.0",
     plugins_key=r"Software\Far Manager\Plugins",
     # Settings go on the command line, -set:Section.Name=value.
     settings_key=None,
@@ -71,7 +70,6 @@ FAR3 = dict(
 )
 
 FAR2 = dict(
-    version="2.0",
     plugins_key=r"Software\Far2\Plugins",
     # No -set: switch: the settings are registry values it reads at start,
     # "Editor.PersistentBlocks" the value PersistentBlocks of
