@@ -20,7 +20,7 @@ COLUMN = "".join(l[:WIDTH] + "\r\n" for l in LINES[:ROWS])
 def start(t):
     # persistent blocks: the host's own handling of a press leaves the
     # block the row works on where it is
-    t.start_host(TEXT, registry=marquee(2), settings=["Editor.PersistentBlocks=true"])
+    t.start_host(TEXT, registry=marquee(2), settings={"Editor.PersistentBlocks": True})
 
 
 def took(t):
@@ -53,11 +53,11 @@ def check(what, seen, wanted):
 
 
 def status_numbers(t):
-    """The cursor's line and the line count the status line shows
-    ("Ln 946/10001")."""
-    field = [f for f in t.screen()[0].split("│") if "/" in f][0]
-    line, count = field.split()[-1].split("/")
-    return int(line), int(count)
+    """The cursor's line and the line count the status line shows."""
+    numbers = t.position(t.screen())
+    if numbers is None:
+        raise Failure("no line number on the status line")
+    return numbers
 
 
 def cursor_line(t):
@@ -93,7 +93,9 @@ def cut_row():
             (mark_stream, lambda t: t.key("DEL", "s"), judge), True)
 
 
-def paste_row(clip, added):
+def paste_row(clip, added, top):
+    """added: the lines the paste adds; top: how the first line begins
+    after it (a column adds no line)."""
     def setup(t):
         t.set_clipboard(clip(t))
         t.driver("sync")
@@ -106,6 +108,8 @@ def paste_row(clip, added):
     def judge(t):
         if lines_of(t) != len(LINES) + 1 + added:
             raise Failure("the text after the paste has %d lines" % lines_of(t))
+        t.key("HOME", "c")
+        t.wait_screen("the first line after the paste to begin %r" % top, lambda s: s[1].startswith(top))
     return (setup, marquee_paste, judge), (setup, lambda t: t.key("INS", "s"), judge), True
 
 
@@ -126,9 +130,9 @@ def column_clip(t):
 ROWS_TABLE = [
     ("stream copy, 10,000 lines", "Ctrl+Ins", copy_row(mark_stream, TEXT)),
     ("stream cut, 10,000 lines", "Shift+Del", cut_row()),
-    ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES))),
+    ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES), LINES[0])),
     ("column copy, 1,000 rows", "Ctrl+Ins", copy_row(mark_column, COLUMN)),
-    ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0)),
+    ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0, LINES[0][:WIDTH] + LINES[0])),
 ]
 
 
@@ -143,7 +147,7 @@ def measure(t, side, fresh):
     return seconds
 
 
-def run(t, arch):
+def run(t):
     """Prints one line a row; returns whether every row is within the goal."""
     within = True
     start(t)
@@ -156,7 +160,7 @@ def run(t, arch):
         ratio = m / h if h > 0 else float("inf")
         ok = ratio <= GOAL
         within = within and ok
-        print("Real host (%s) %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
-              % (arch, label, m, command, h, ratio,
+        print("Real host %s %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
+              % (t.host.name, label, m, command, h, ratio,
                  "(goal %.1fx)" % GOAL if ok else "OVER the goal of %.1fx" % GOAL), flush=True)
     return within

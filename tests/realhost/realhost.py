@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""The real-host tier: the plug-ins of dist/ run inside the real later host
-under Wine, on a terminal of their own (tmux), driven by console input records
-through drive.exe, and judged as a user judges them: the saved file, the
-clipboard, the screen.
+"""The real-host tier: the plug-ins of dist/ run inside the real later hosts
+under Wine, each on a terminal of its own (tmux), driven by console input
+records through drive.exe, and judged as a user judges them: the saved file,
+the clipboard, the screen.
 
-    realhost.py --arch x64|x86 --host DIR --dist DIR --driver drive.exe
-                --netstub DIR --work DIR [-k PATTERN] [--repeat N]
+    realhost.py --root DIR --tree x64=DIR --tree x86=DIR --dist x64=DIR
+                --dist x86=DIR --work DIR [--hosts NAMES] [--required]
+                [-k PATTERN] [--repeat N] [--bench]
 
-Each scenario starts the host afresh on a file of its own, with settings of
-its own, and waits for what it expects to observe (never for a fixed time);
-the time limits are safety nets that only a failing scenario reaches.
+Every host of HOSTS (or those named) runs the whole scenario table, one host
+after the other, each in a Wine prefix and a tmux server of its own. Each
+scenario starts the host afresh on a file of its own, with settings of its
+own, and waits for what it expects to observe (never for a fixed time); the
+time limits are safety nets that only a failing scenario reaches.
 """
 import argparse
 import glob
@@ -30,7 +33,63 @@ VK = dict(ESC=0x1B, ENTER=0x0D, INS=0x2D, DEL=0x2E, HOME=0x24,
           PGDN=0x22, PGUP=0x21, BACK=0x08)
 LEFT, RIGHT, MIDDLE = 1, 2, 4
 MOVED, DOUBLE = 1, 2
-PLUGINS_KEY = r"Software\Far Manager\Plugins"
+ZERO32 = b"\0\0\0\0"
+
+
+def utf16_rows(rows):
+    """A column's rows (each with CR LF) as UTF-16 with the terminator."""
+    return (rows + "\0").encode("utf-16-le")
+
+
+class Host:
+    """One real host of the tier, as data: where it lies, how it takes its
+    settings, what it keeps between runs, what its screen and its own column
+    copy look like. Wherever the hosts differ, scenarios read it here."""
+
+    def __init__(self, name, folder, arch, profile):
+        self.name, self.folder, self.arch = name, folder, arch
+        self.__dict__.update(profile)
+
+
+FAR3 = dict(
+    plugins_key=r"Software\Far Manager\Plugins",
+    # Settings go on the command line, -set:Section.Name=value.
+    settings_key=None,
+    # Removed before every run, which then starts as on a new installation:
+    # the plug-ins' settings, and the cache of their menu texts (which
+    # would keep the texts of another language).
+    fresh_keys=[r"Software\Far Manager\Plugins"],
+    fresh_folders=["AppData/Local/Far Manager"],
+    # The editor's status line shows "│Ln 12/40│" (line, count), in
+    # every language.
+    position=r"│[^│\d]*(\d+)/(\d+)│",
+    # Its own column copy (Alt+Shift+arrows, Ctrl+Ins): besides the rows as
+    # text, three marks that hold no rows.
+    column_marks=lambda rows: {"FAR_VerticalBlock_Unicode": ZERO32, "MSDEVColumnSelect": ZERO32,
+                               "Borland_IDE_Block_Type": b"\x02"},
+)
+
+FAR2 = dict(
+    plugins_key=r"Software\Far2\Plugins",
+    # No -set: switch: the settings are registry values it reads at start,
+    # "Editor.PersistentBlocks" the value PersistentBlocks of
+    # Software\Far2\Editor (booleans as REG_DWORD, texts as REG_SZ).
+    settings_key=r"Software\Far2",
+    # Everything it keeps lives below its key: settings, the menu cache
+    # (PluginsCache), each file's last position, histories.
+    fresh_keys=[r"Software\Far2"],
+    fresh_folders=[],
+    # "Line     12/40   Col 1" ("line/count" stands alone in every language).
+    position=r" (\d+)/(\d+) ",
+    # Its own column copy: "FAR_VerticalBlock_Unicode" holds the rows too;
+    # no other mark.
+    column_marks=lambda rows: {"FAR_VerticalBlock_Unicode": utf16_rows(rows)},
+)
+
+# The tier runs in each, in this order. A folder of REAL_HOST_DIR each; the
+# 64-bit hosts load dist/x64, the 32-bit ones dist.
+HOSTS = [Host("3.0-x64", "x64", "x64", FAR3), Host("3.0-x86", "x86", "x86", FAR3),
+         Host("2.0-x64", "x64-2.0", "x64", FAR2), Host("2.0-x86", "x86-2.0", "x86", FAR2)]
 
 
 class Failure(Exception):
@@ -81,23 +140,24 @@ def wait_for(what, probe, timeout=SAFETY):
 
 
 class Tier:
-    def __init__(self, args):
+    def __init__(self, host, args):
+        self.host = host
         self.args = args
-        self.arch = args.arch
-        self.loader = "/usr/lib/wine/wine64" if args.arch == "x64" else "/usr/lib/wine/wine"
+        self.loader = "/usr/lib/wine/wine64" if host.arch == "x64" else "/usr/lib/wine/wine"
         # Wine programs start without address randomisation: a randomised
         # 64-bit loader now and then fails to start (cmake/wine-run.in says why).
         self.start = [self.loader]
         if subprocess.run(["setarch", "-R", "true"], stderr=subprocess.DEVNULL).returncode == 0:
             self.start = ["setarch", "-R", self.loader]
-        self.work = os.path.abspath(args.work)
+        self.tree = args.tree[host.arch]
+        self.work = os.path.join(os.path.abspath(args.work), host.name)
         self.prefix = os.path.join(self.work, "prefix")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="fixme-all", WINELOADER=self.loader,
                         WINEDLLOVERRIDES="netapi32,mpr,wtsapi32=n,b")
         self.env.pop("DISPLAY", None)
         # A tmux server of our own, kept up by an idle session for the whole
         # run: a server whose last session has just ended refuses the next.
-        self.tmux = ["tmux", "-L", "realhost-%s-%d" % (self.arch, os.getpid())]
+        self.tmux = ["tmux", "-L", "realhost-%s-%d" % (host.name, os.getpid())]
         self.session = "host"
         self.driver = None
         self.file = None
@@ -106,9 +166,9 @@ class Tier:
     def prepare(self):
         far = os.path.join(self.work, "far")
         shutil.rmtree(far, ignore_errors=True)
-        shutil.copytree(self.args.host, far)
+        shutil.copytree(os.path.join(self.args.root, self.host.folder), far)
         for dll in ("netapi32.dll", "mpr.dll", "wtsapi32.dll"):
-            shutil.copy(os.path.join(self.args.netstub, dll), far)
+            shutil.copy(os.path.join(self.tree, "tests", dll), far)
         for root, dirs, files in os.walk(far):
             for n in dirs + files:
                 os.chmod(os.path.join(root, n), 0o755 if n in dirs else 0o644)
@@ -118,7 +178,7 @@ class Tier:
         shutil.rmtree(plugins, ignore_errors=True)
         os.makedirs(plugins)
         for name in ("Marquee", "Courier", "Almanac"):
-            shutil.copytree(os.path.join(self.args.dist, name), os.path.join(plugins, name))
+            shutil.copytree(os.path.join(self.args.dist[self.host.arch], name), os.path.join(plugins, name))
         self.plugins = plugins
         self.files = os.path.join(self.work, "files")
         os.makedirs(self.files, exist_ok=True)
@@ -137,7 +197,7 @@ class Tier:
         subprocess.run(self.start + ["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(self.tmux + ["new-session", "-d", "-s", "keeper", "sleep 100000"], check=True)
-        self.driver = Driver(self.start, self.args.driver, self.env)
+        self.driver = Driver(self.start, os.path.join(self.tree, "tests", "realhost", "drive.exe"), self.env)
 
     def finish(self):
         self.stop_host()
@@ -152,26 +212,37 @@ class Tier:
         return "Z:" + os.path.abspath(path).replace("/", "\\")
 
     # ---- one run of the host ----
-    def start_host(self, text=None, data=None, name="file.txt", settings=(), lang="English",
+    def start_host(self, text=None, data=None, name="file.txt", settings=None, lang="English",
                    registry=(), locale=None):
         """Starts the host on a new file (text as UTF-8 with a byte order mark,
-        or raw data) with host settings (-set:...) and plug-in registry values:
-        (plugin, kind, name, value) with kind dword or sz."""
+        or raw data) with host settings ({"Section.Name": value}, as the
+        host takes them) and plug-in registry values: (plugin, kind, name,
+        value) with kind dword or sz."""
         self.stop_host()
-        # The host caches the plug-ins' menu texts in the local profile: each
-        # run starts without it, as on a new installation, so that the texts
-        # follow this run's language.
-        for cache in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Local",
-                                            "Far Manager")):
-            shutil.rmtree(cache, ignore_errors=True)
+        host = self.host
         d = self.driver
+        # Each run starts as on a new installation; the menu texts then follow
+        # this run's language.
+        for folder in host.fresh_folders:
+            for path in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", folder)):
+                shutil.rmtree(path, ignore_errors=True)
+        for key in host.fresh_keys:
+            d("reg", "delete", hexs(key))
         # The clipboard outlives each run of the host: what one scenario
         # left there must not pass for what the next one waits for.
         self.set_clipboard({"#13": "(left from before)\0".encode("utf-16-le")})
-        d("reg", "delete", hexs(PLUGINS_KEY))
         for plugin, kind, vname, value in registry:
-            d("reg", kind, hexs(PLUGINS_KEY + "\\" + plugin), hexs(vname),
-              value if kind == "dword" else hexs(value) or "-")  # "-": an empty text
+            self.set_registry(host.plugins_key + "\\" + plugin, vname, kind, value)
+        settings = dict(settings or {}, **{"Language.Main": lang, "Language.Help": lang})
+        switches = []
+        for setting, value in settings.items():
+            if host.settings_key is None:
+                switches.append("-set:%s=%s" % (setting, str(value).lower() if value in (True, False)
+                                                 else value))
+            else:
+                section, _, vname = setting.rpartition(".")
+                self.set_registry(host.settings_key + "\\" + section, vname,
+                                  "dword" if value in (True, False) else "sz", value)
         if text is not None:
             data = b"\xef\xbb\xbf" + text.encode("utf-8")
         self.file = os.path.join(self.files, name)
@@ -179,9 +250,7 @@ class Tier:
         if data is not None:
             with open(self.file, "wb") as f:
                 f.write(data)
-        args = self.start + [os.path.join(self.far, "Far.exe"), "-p" + self.winpath(self.plugins),
-                "-set:Language.Main=" + lang, "-set:Language.Help=" + lang]
-        args += ["-set:" + s for s in settings]
+        args = self.start + [os.path.join(self.far, "Far.exe"), "-p" + self.winpath(self.plugins)] + switches
         if data is not None:
             args += ["-e", self.winpath(self.file)]
         cmd = " ".join("'%s'" % a.replace("'", "'\\''") for a in args)
@@ -206,9 +275,15 @@ class Tier:
             raise Failure("%s; the terminal shows: %r" % (e, pane.strip()[-600:]))
         if data is not None:
             self.wait_screen("the editor on the file",
-                             lambda s: name in s[0] and s[-1].startswith("1") and "│" in s[0])
+                             lambda s: name in s[0] and s[-1].startswith("1") and self.position(s))
         else:
             self.wait_screen("the panels", lambda s: s[-1].startswith("1"))
+
+    def set_registry(self, key, vname, kind, value):
+        """A value below HKEY_CURRENT_USER: kind dword (a number or a
+        boolean) or sz."""
+        self.driver("reg", kind, hexs(key), hexs(vname),
+                    int(value) if kind == "dword" else hexs(value) or "-")  # "-": an empty text
 
     def stop_host(self):
         if subprocess.run(self.tmux + ["has-session", "-t", self.session], stdout=subprocess.DEVNULL,
@@ -265,6 +340,12 @@ class Tier:
 
     def attrs(self):
         return [bytes.fromhex(r) for r in bytes.fromhex(self.driver("attrs")).decode().split("\n")]
+
+    def position(self, screen):
+        """The cursor's line and the line count that the editor's status
+        line shows, or None."""
+        m = re.search(self.host.position, screen[0])
+        return (int(m.group(1)), int(m.group(2))) if m else None
 
     def wait_screen(self, what, test, timeout=SAFETY):
         def probe():
@@ -360,59 +441,107 @@ def scenario(name, cases=None):
     return register
 
 
+def run_scenarios(tier, chosen, repeat):
+    """Runs the chosen scenarios in one host, repeat times; the labels of
+    the failures and the number passed."""
+    passed, failures = 0, []
+    for run in range(repeat):
+        for name, fn, case in chosen:
+            label = "%s %s" % (tier.host.name, name)
+            start = time.monotonic()
+            try:
+                fn(tier) if case is None else fn(tier, case)
+                passed += 1
+                print("PASSED %s (%.1f s)" % (label, time.monotonic() - start), flush=True)
+            except Exception as e:
+                failures.append(label)
+                print("FAILED %s (%.1f s): %s" % (label, time.monotonic() - start, e), flush=True)
+                if not isinstance(e, Failure):
+                    traceback.print_exc()
+                try:
+                    print("  screen:\n    " + "\n    ".join(tier.screen()), flush=True)
+                except Exception:
+                    pass
+    return passed, failures
+
+
+def runs_32bit():
+    """Some kernels run no 32-bit programs (their 32-bit emulation is
+    switched off)."""
+    try:
+        return subprocess.run(["/usr/lib/wine/wine", "--version"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+    except OSError:
+        return False
+
+
+def chosen_hosts(names):
+    """The hosts a list of words picks (each word a part of a host's name:
+    "2.0", "x86", "3.0-x64"); all of them without words."""
+    words = names.replace(",", " ").split()
+    for w in words:
+        if not any(w in h.name for h in HOSTS):
+            raise SystemExit("no real host is called like %r; the hosts: %s"
+                             % (w, " ".join(h.name for h in HOSTS)))
+    return [h for h in HOSTS if not words or any(w in h.name for w in words)]
+
+
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--arch", required=True, choices=["x64", "x86"])
-    p.add_argument("--host", required=True)
-    p.add_argument("--dist", required=True)
-    p.add_argument("--driver", required=True)
-    p.add_argument("--netstub", required=True)
+    p.add_argument("--root", required=True, help="the folder of the hosts' folders")
+    p.add_argument("--tree", action="append", default=[], help="x64=DIR or x86=DIR: a build tree")
+    p.add_argument("--dist", action="append", default=[], help="x64=DIR or x86=DIR: its plug-ins")
     p.add_argument("--work", required=True)
+    p.add_argument("--hosts", default="", help="the hosts to run in (parts of their names)")
+    p.add_argument("--required", action="store_true", help="a missing host fails the run")
     p.add_argument("-k", dest="pattern", default="")
     p.add_argument("--repeat", type=int, default=1)
     p.add_argument("--bench", action="store_true", help="time Marquee against the host's own commands")
     args = p.parse_args()
+    args.tree = dict(t.split("=", 1) for t in args.tree)
+    args.dist = dict(t.split("=", 1) for t in args.dist)
     sys.modules.setdefault("realhost", sys.modules[__name__])
-    if args.bench:
-        import bench
-        tier = Tier(args)
+    import scenarios  # noqa: F401  (registers them)
+    import bench
+    chosen = [s for s in SCENARIOS if re.search(args.pattern, s[0])]
+    totals = {}
+    failures = []
+    missing = False
+    for host in chosen_hosts(args.hosts):
+        far = os.path.join(args.root, host.folder, "Far.exe")
+        if host.arch == "x86" and not runs_32bit():
+            print("SKIPPED: the real host %s (this kernel runs no 32-bit programs)." % host.name)
+            continue
+        if not os.path.isfile(far):
+            print("%s: the real host %s (no %s; set REAL_HOST_DIR)."
+                  % ("MISSING" if args.required else "NOT RUN", host.name, far), flush=True)
+            missing = missing or args.required
+            continue
+        print("Real host %s:" % host.name, flush=True)
+        tier = Tier(host, args)
         try:
             tier.prepare()
-            bench.run(tier, args.arch)
+            if args.bench:
+                bench.run(tier)
+            else:
+                passed, failed = run_scenarios(tier, chosen, args.repeat)
+                totals[host.name] = (passed, len(failed))
+                failures += failed
+        except Failure as e:  # the set-up or a bench row
+            print("FAILED %s: %s" % (host.name, e), flush=True)
+            failures.append(host.name)
         finally:
             tier.finish()
-        return 0
-    import scenarios  # noqa: F401  (registers them)
-    chosen = [s for s in SCENARIOS if re.search(args.pattern, s[0])]
-    tier = Tier(args)
-    passed = failed = 0
-    failures = []
-    try:
-        tier.prepare()
-        for run in range(args.repeat):
-            for name, fn, case in chosen:
-                label = "%s %s" % (args.arch, name)
-                start = time.monotonic()
-                try:
-                    fn(tier) if case is None else fn(tier, case)
-                    passed += 1
-                    print("PASSED %s (%.1f s)" % (label, time.monotonic() - start), flush=True)
-                except Exception as e:
-                    failed += 1
-                    failures.append(label)
-                    print("FAILED %s (%.1f s): %s" % (label, time.monotonic() - start, e), flush=True)
-                    if not isinstance(e, Failure):
-                        traceback.print_exc()
-                    try:
-                        print("  screen:\n    " + "\n    ".join(tier.screen()), flush=True)
-                    except Exception:
-                        pass
-    finally:
-        tier.finish()
+    if args.bench:
+        return 1 if failures or missing else 0
     for f in failures:
         print("FAILED: " + f)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed or not passed else 0
+    for name, (passed, failed) in totals.items():
+        print("  %s %d passed, %d failed" % (name, passed, failed))
+    passed = sum(p for p, _ in totals.values())
+    if totals or failures:
+        print("%d passed, %d failed" % (passed, len(failures)))
+    return 1 if failures or missing or (totals and not passed) else 0
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ Screen rows: 0 is the editor's title line, text rows follow (row 1 shows the
 top line of the view), the last row is the key bar. Column 0 is the first
 text column. Marquee's schemes are its "Method" values 1, 2 and 4.
 """
-from realhost import (COLS, LEFT, MIDDLE, RIGHT, Failure, scenario, wait_for)
+from realhost import (COLS, LEFT, MIDDLE, RIGHT, ZERO32, Failure, scenario, utf16_rows, wait_for)
 
 TEXT = ["alpha beta gamma", "second line here", "third", "fourth line is long"]
 SENTINEL = "@@"
@@ -241,7 +241,7 @@ def edge_cases():
 def edge_drag(t, case):
     fn, block, persistent = case
     t.start_host(joined(LONG), registry=marquee(2),
-                 settings=["Editor.PersistentBlocks=%s" % ("true" if persistent else "false")])
+                 settings={"Editor.PersistentBlocks": persistent})
     t.set_clipboard(unicode_clip(SENTINEL))
     fn(t)
     t.driver("sync")
@@ -255,7 +255,7 @@ def edge_drag(t, case):
 @scenario("persistent", [("on", True), ("off", False)])
 def persistent(t, on):
     t.start_host(joined(TEXT), registry=marquee(2),
-                 settings=["Editor.PersistentBlocks=%s" % ("true" if on else "false")])
+                 settings={"Editor.PersistentBlocks": on})
     t.set_clipboard(unicode_clip("XY\r\nZ"))
     t.press(3, 2, RIGHT)  # scheme 2: a right click without a block pastes
     t.release(3, 2)
@@ -285,38 +285,95 @@ def host_mark_column(t, x, y, width, height):
         t.key("DOWN", "as")
 
 
+COLUMN = "alp\r\nsec\r\n"  # columns 0-2 of the first two lines
+# TEXT with COLUMN pasted at column 6 of line 2
+COLUMN_PASTED = joined(TEXT[:2] + ["third alp", TEXT[3][:6] + "sec" + TEXT[3][6:]])
+# The formats by which a reader knows a column (as drive.exe names them).
+COLUMN_FORMATS = ("FAR_VerticalBlock", "FAR_VerticalBlock_Unicode", "MSDEVColumnSelect",
+                  "Borland_IDE_Block_Type")
+
+
+class OemRows:
+    """Rows as the OEM page holds them, terminated. A character the page
+    lacks may be any one byte: Windows gives its closest character or '?'."""
+
+    def __init__(self, rows):
+        self.rows = rows + "\0"
+
+    def __eq__(self, data):
+        if not isinstance(data, bytes) or len(data) != len(self.rows):
+            return False
+        for c, b in zip(self.rows, data):
+            try:
+                if c.encode("cp437") != bytes([b]):
+                    return False
+            except UnicodeEncodeError:
+                pass
+        return True
+
+    def __repr__(self):
+        return "OEM %r" % self.rows
+
+
+def column_formats(t):
+    return {k: v for k, v in t.clipboard().items() if k in COLUMN_FORMATS}
+
+
+def marquee_column(t, rows):
+    """The column formats of Marquee's column copy in this host: the host's
+    own (Marquee has the host copy the block), with the OEM rows that the
+    1.7x hosts read and the rows in "FAR_VerticalBlock_Unicode", which 2.0
+    and 1.75 read."""
+    return dict(t.host.column_marks(rows), FAR_VerticalBlock=OemRows(rows),
+                FAR_VerticalBlock_Unicode=utf16_rows(rows))
+
+
+def classic_column(rows):
+    """Marquee's column copy in a 1.7x host, every format as it puts it."""
+    oem = rows.encode("cp437") + b"\0"
+    return {"#7": oem, "#1": rows.encode("cp1252") + b"\0", "#13": utf16_rows(rows),
+            "FAR_VerticalBlock": oem, "FAR_VerticalBlock_Unicode": utf16_rows(rows),
+            "MSDEVColumnSelect": ZERO32, "Borland IDE Block Type": b"\x02"}
+
+
 @scenario("column-host-to-marquee")
 def column_host_to_marquee(t):
     t.start_host(joined(TEXT), registry=marquee(2))
     host_mark_column(t, 0, 1, 3, 2)
     t.key("INS", "c")
-    t.wait_clipboard_text("alp\r\nsec\r\n")
+    t.wait_clipboard_text(COLUMN)
+    formats = column_formats(t)
     # Marquee's paste (scheme 2: right click without a block) at column 6 of line 2
     t.press(6, 3, RIGHT)
     t.release(6, 3)
-    want = list(TEXT)
-    want[2] = "third alp"
-    want[3] = want[3][:6] + "sec" + want[3][6:]
-    t.wait_file(joined(want))
+    t.wait_file(COLUMN_PASTED)
+    expect("the column formats of the host's own copy", formats, t.host.column_marks(COLUMN))
 
 
-@scenario("column-marquee-to-host")
-def column_marquee_to_host(t):
-    t.start_host(joined(TEXT), registry=marquee(2))
+# Ways a column reaches the clipboard; each gives what to judge once the
+# host has pasted it: (what, seen, wanted).
+def put_classic_column(t):
+    t.set_clipboard(classic_column(COLUMN))
+    return []
+
+
+def copy_marquee_column(t):
     t.drag(0, 1, 3, 2, RIGHT)  # scheme 2: the release copies the column
-    t.wait_clipboard_text("alp\r\nsec\r\n")
-    formats = t.clipboard()
-    for mark in ("FAR_VerticalBlock_Unicode", "MSDEVColumnSelect", "Borland_IDE_Block_Type"):
-        if mark not in formats:
-            raise Failure("column mark %s missing: %s" % (mark, sorted(formats)))
+    t.wait_clipboard_text(COLUMN)
+    return [("the column formats of Marquee's copy", column_formats(t), marquee_column(t, COLUMN))]
+
+
+@scenario("column-to-host", [("1.7x-formats", put_classic_column), ("marquee-copy", copy_marquee_column)])
+def column_to_host(t, put):
+    t.start_host(joined(TEXT), registry=marquee(2))
+    checks = put(t)
     # the host's own paste at column 6 of line 2
     t.press(6, 3)
     t.release(6, 3)
     t.key("INS", "s")
-    want = list(TEXT)
-    want[2] = "third alp"
-    want[3] = want[3][:6] + "sec" + want[3][6:]
-    t.wait_file(joined(want))
+    t.wait_file(COLUMN_PASTED)
+    for what, seen, wanted in checks:
+        expect(what, seen, wanted)
 
 
 # ---------------------------------------------------------------------------
@@ -606,9 +663,6 @@ def unicode_copy(t, fn):
     t.set_clipboard(unicode_clip(SENTINEL))
     clip, want = fn(t)
     t.wait_clipboard_text(clip)
-    if clip.endswith("\r\n"):
-        formats = t.clipboard()
-        for mark in ("FAR_VerticalBlock_Unicode", "MSDEVColumnSelect", "Borland_IDE_Block_Type"):
-            if mark not in formats:
-                raise Failure("column mark %s missing: %s" % (mark, sorted(formats)))
+    formats = column_formats(t)
     t.wait_file(joined(want))
+    expect("the column formats", formats, marquee_column(t, clip) if clip.endswith("\r\n") else {})
