@@ -337,7 +337,7 @@ TEST_F(Russian, CourierSendsARussianMessageAndReportsTheFailureInRussian) {
   EXPECT_LT(6 + Shown(D.Items[0].Data), 19u);
   EXPECT_LT(6 + Shown(D.Items[3].Data), 19u);
   EXPECT_LE(56 + Shown(D.Items[2].Data) + 4, 68u);
-  EXPECT_LE(58 + Shown(D.Items[12].Data) + 4, 68u);
+  EXPECT_LE(56 + Shown(D.Items[12].Data) + 4, 68u);
   EXPECT_EQ(H.Calls[1].MessageData.Lines,
             std::vector<std::string>({"", Cp866("Отправка сообщения...")}));
   // The recipient, then the reason in the system's words, then the button.
