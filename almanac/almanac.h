@@ -25,6 +25,8 @@ enum {
   MMonthBase = 35,  // + month 1..12
   MDialogFile = 59,
   MNothingDelivered = 70,
+  MEmptySlotName = 71,
+  MFormatsTitle = 72,
 };
 
 extern HMODULE ModuleHandle;

@@ -375,7 +375,7 @@ TEST_F(Russian, AlmanacMainMenuAndQuickInsert) {
                      {"OpenPlugin", "Configure", "PutAlmanac"});
   ASSERT_TRUE(P);
   ASSERT_FALSE(P->HelpTopics.empty()) << "the Russian help file was found";
-  EXPECT_EQ(P->MenuStrings(), std::vector<std::string>({Cp866("Альманах")}));
+  EXPECT_EQ(P->MenuStrings(), std::vector<std::string>({Cp866("Дата и время")}));
   H.Editor.SetText("\n");
   MenuAnswer Insert;
   Insert.Highlight = 0;

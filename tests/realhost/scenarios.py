@@ -468,6 +468,10 @@ def settings_dialog(t, case):
 
 # ---------------------------------------------------------------------------
 # Almanac: what it delivers lands in the file, the clipboard, the screen.
+def open_almanac(t):
+    open_plugin(t, messages(t, "Almanac", "English")[0])
+
+
 import datetime
 
 
@@ -497,7 +501,7 @@ def almanac_quick_insert(t):
     t.start_host("text\r\n", registry=almanac(("Auto", "dword", "Custom", 1),
                                               ("Auto", "sz", "Format", "<%Y-%m-%d|%%>")))
     before = today("%Y-%m-%d")
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Insert the date and time")
     t.key("ENTER")
     wait_file_one_of(t, {"<%s|%%>text\r\n" % d for d in (before, today("%Y-%m-%d"))})
@@ -509,7 +513,7 @@ def almanac_formats_menu(t):
         ("Format1", "sz", "Name", "Year"), ("Format1", "sz", "Format", "[%Y]"),
         ("Format1", "dword", "Mode", 0x10001)))  # by origin, delivered at once
     before = today("%Y")
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Formats...")
     t.key("ENTER")
     highlight(t, "Year")
@@ -518,7 +522,7 @@ def almanac_formats_menu(t):
 
 
 def calendar_day(t):
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Calendar...")
     t.key("ENTER")
     wait_text(t, "Today")
@@ -553,7 +557,7 @@ def almanac_indicator(t):
     t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Custom", 1),
                                               ("Indicator", "sz", "Format", "TICK %Y"),
                                               ("Indicator", "dword", "Pause", 1500)))
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Show the time on the screen")
     t.key("ENTER")
     # shown at the top right, then what was there comes back
