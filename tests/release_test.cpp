@@ -127,6 +127,31 @@ size_t Shown(const std::string &Text) {
   return Text.size() - std::count(Text.begin(), Text.end(), '&');
 }
 
+// The host shows help in a window of its own; on a console of 80 columns its
+// text takes columns 5 to 73. It joins the lines of a paragraph and breaks
+// them anew, but a line that stands alone (it begins with a blank, and the
+// next does not go on from it: a row of a table) is broken where it is longer,
+// and the table's columns fall apart.
+const size_t HelpWidth = 69;
+
+// The cells a help line takes: "#" marks (highlighting) and a link's
+// "~...~@Topic@" show only the link's text; "##" and "~~" show one character.
+size_t HelpLineWidth(const std::string &T) {
+  size_t Width = 0;
+  for (size_t I = 0; I < T.size(); I++) {
+    if ((T[I] == '#' || T[I] == '~') && I + 1 < T.size() && T[I + 1] == T[I]) I++;
+    else if (T[I] == '#' || T[I] == '~') continue;
+    else if (T[I] == '@' && I > 0 && T[I - 1] == '~') {
+      size_t End = T.find('@', I + 1);
+      if (End == std::string::npos) break;
+      I = End;
+      continue;
+    }
+    Width++;
+  }
+  return Width;
+}
+
 struct HelpFile {
   std::string Language;
   std::vector<std::string> Topics;
@@ -156,6 +181,11 @@ HelpFile CheckHelpFile(const std::string &Path) {
           << "topic " << T << " has no heading";
       continue;
     }
+    bool StandsAlone = T[0] == ' ' && (N + 1 == L.size() || L[N + 1].empty() ||
+                                       strchr(" @$", L[N + 1][0]));
+    if (StandsAlone)
+      EXPECT_LE(HelpLineWidth(T), HelpWidth)
+          << "line " << N + 1 << " is wider than the help window at 80 columns: " << T;
     size_t Marks = 0;
     for (size_t I = 0; I < T.size(); I++) {
       if (T[I] == '#' && I + 1 < T.size() && T[I + 1] == '#') I++;
