@@ -422,3 +422,22 @@ TEST_F(Russian, AlmanacMainMenuAndQuickInsert) {
   EXPECT_EQ(Line[5], '.');
   EXPECT_EQ(Line[13], ':');
 }
+
+TEST_F(Russian, AlmanacFormatsMenuIsRussianThroughout) {
+  Plugin *P = H.Load(DistPath("Almanac/Almanac.dll"), RootKey,
+                     {"OpenPlugin", "Configure", "PutAlmanac"});
+  ASSERT_TRUE(P);
+  MenuAnswer Formats, Esc;
+  Formats.Highlight = 1;
+  Esc.Press = MenuAnswer::Esc;
+  H.AnswerMenu(Formats);
+  H.AnswerMenu(Esc);
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  ASSERT_EQ(H.Calls.size(), 2u);
+  const MenuCall &M = H.Calls[1].MenuData;
+  EXPECT_EQ(M.Title, Cp866("Форматы"));
+  // Slot 0's name is longer than the name column's least width: the column
+  // takes it, and the empty slots show their name in Russian.
+  EXPECT_STREQ(M.Items[0].Text, ("&0  \xB3 " + Cp866("Стандартный") + " \xB3 ").c_str());
+  EXPECT_STREQ(M.Items[1].Text, ("&1  \xB3 " + Cp866("<Нет>") + "       \xB3 ").c_str());
+}

@@ -281,7 +281,8 @@ const Screen Table[] = {
    }, 0, "Trouble"},
 
   // Almanac: its menus, the format dialogs, the settings dialogs with the
-  // colours, the calendar with its year and month, the empty text's box.
+  // colours, the calendar with its year and month, the boxes of a clipboard
+  // held elsewhere and of an empty text.
   {"AlmanacMainMenu", [](Screens &T) {
      T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
@@ -332,6 +333,11 @@ const Screen Table[] = {
      T.Menu(3), T.Dialog(CalItem("Calendar", 54)), T.Dialog(-1), T.Dialog(-1);
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "Calendar"},
+  {"AlmanacClipboardHeld", [](Screens &T) {
+     HeldClipboard Held;
+     T.Menu(0), T.H.AnswerMessage(0);
+     T.LoadAlmanac()->OpenPlugin(OPEN_VIEWER, 0);
+   }, 1, ""},
   {"AlmanacNothingDelivered", [](Screens &T) {
      T.SetDWord(T.Key("Auto"), "Custom", 1);
      T.Menu(0), T.H.AnswerMessage(0);
