@@ -505,6 +505,7 @@ def screens_80x25(t, lang):
 
     def look(text, is_menu=False):
         wait_text(t, text)
+        t.driver("sync")  # the host has drawn all it will
         faults.extend("%r: %s" % (text, f) for f in window_faults(t.screen(), text, is_menu))
 
     def choose(item, key="ENTER"):
@@ -526,7 +527,7 @@ def screens_80x25(t, lang):
     t.key("ENTER")
     look(mq[10], True)
     t.key("F4")
-    look(mq[11])
+    look(mq[12])  # "File type" would be found in the list's title too
     t.key("ESC")
     wait_text(t, mq[10])
     t.key("DEL")
