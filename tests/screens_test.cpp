@@ -8,8 +8,9 @@
 #include "netstub/netstub.h"
 
 #include <functional>
-#include <set>
-#include <sstream>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace emu;
 
@@ -52,7 +53,8 @@ void CheckDialog(const ScreenLayout &L, std::vector<std::string> &Faults) {
   const PlacedItem *Frame = nullptr;
   for (const PlacedItem &P : L.Items)
     if (P.Kind == PlacedItem::Box &&
-        (!Frame || (P.X2 - P.X1) * (P.Y2 - P.Y1) > (Frame->X2 - Frame->X1) * (Frame->Y2 - Frame->Y1)))
+        (!Frame ||
+         (P.X2 - P.X1) * (P.Y2 - P.Y1) > (Frame->X2 - Frame->X1) * (Frame->Y2 - Frame->Y1)))
       Frame = &P;
   if (!Frame) {
     Faults.push_back("the dialog has no frame");
@@ -65,7 +67,8 @@ void CheckDialog(const ScreenLayout &L, std::vector<std::string> &Faults) {
     LastRowUsed |= P.Y1 <= Frame->Y2 - 1 && P.Y2 >= Frame->Y2 - 1;
     if (P.Kind == PlacedItem::Separator) {
       if (P.Y1 <= Frame->Y1 || P.Y1 >= Frame->Y2 || P.X1 != Frame->X1 || P.X2 != Frame->X2)
-        Faults.push_back("the separator in row " + std::to_string(P.Y1) + " does not join the frame's sides");
+        Faults.push_back("the separator in row " + std::to_string(P.Y1) +
+                         " does not join the frame's sides");
       continue;
     }
     // A blank column between an item and the frame's sides; boxes inside
@@ -73,12 +76,13 @@ void CheckDialog(const ScreenLayout &L, std::vector<std::string> &Faults) {
     int Margin = P.Kind == PlacedItem::Box ? 1 : 2;
     if (!Inside(P, *Frame, Margin))
       Faults.push_back("item " + std::to_string(P.Index) + " " + Shown(P) +
-                       (Meets(P, *Frame) ? " touches or crosses the frame" : " lies outside the frame"));
+                       (Meets(P, *Frame) ? " touches or crosses the frame"
+                                         : " lies outside the frame"));
     for (const PlacedItem &Box : L.Items)
       if (&Box != Frame && &Box != &P && Box.Kind == PlacedItem::Box && P.Kind != PlacedItem::Box &&
           Meets(P, Box) && !Inside(P, Box, 2))
-        Faults.push_back("item " + std::to_string(P.Index) + " " + Shown(P) + " touches or crosses the box " +
-                         Shown(Box));
+        Faults.push_back("item " + std::to_string(P.Index) + " " + Shown(P) +
+                         " touches or crosses the box " + Shown(Box));
   }
   if (!FirstRowUsed) Faults.push_back("the first row inside the frame is empty");
   if (!LastRowUsed) Faults.push_back("the last row inside the frame is empty");
@@ -89,7 +93,8 @@ void CheckDialog(const ScreenLayout &L, std::vector<std::string> &Faults) {
   for (size_t A = 0; A < L.Items.size(); A++)
     for (size_t B = A + 1; B < L.Items.size(); B++) {
       const PlacedItem &I = L.Items[A], &J = L.Items[B];
-      if (I.Kind == PlacedItem::Box || J.Kind == PlacedItem::Box || I.X2 < I.X1 || J.X2 < J.X1) continue;
+      if (I.Kind == PlacedItem::Box || J.Kind == PlacedItem::Box || I.X2 < I.X1 || J.X2 < J.X1)
+        continue;
       PlacedItem Wider = I;
       Wider.X1--, Wider.X2++;
       if (Meets(Wider, J))
@@ -105,7 +110,8 @@ void CheckLines(const UiCall &C, const ScreenLayout &L, std::vector<std::string>
                      std::to_string(L.Room) + " the window can show");
   for (const PlacedItem &P : L.Items)
     if (P.Y2 >= L.Y2)
-      Faults.push_back("line " + std::to_string(P.Index) + " " + Shown(P) + " is below the window's last row");
+      Faults.push_back("line " + std::to_string(P.Index) + " " + Shown(P) +
+                       " is below the window's last row");
   if (C.Type != UiCall::Menu) return;
   // Columns divided by vertical lines keep them in one place.
   std::vector<size_t> Columns;
@@ -115,7 +121,8 @@ void CheckLines(const UiCall &C, const ScreenLayout &L, std::vector<std::string>
       Bars.push_back(At);
     if (C.MenuData.Items[K].Separator || Bars.empty()) continue;
     if (!Columns.empty() && Bars != Columns)
-      Faults.push_back("line " + std::to_string(K) + " " + Shown(L.Items[K]) + " has its column lines out of line");
+      Faults.push_back("line " + std::to_string(K) + " " + Shown(L.Items[K]) +
+                       " has its column lines out of line");
     Columns = Bars;
   }
   for (size_t K = 0; K < C.MenuData.Items.size(); K++)
@@ -128,8 +135,9 @@ std::vector<std::string> ScreenFaults(const UiCall &C) {
   std::vector<std::string> Faults;
   ScreenLayout L = Place(C, ScreenWidth, ScreenHeight);
   if (L.X1 < 0 || L.Y1 < 0 || L.X2 >= ScreenWidth || L.Y2 >= ScreenHeight)
-    Faults.push_back("the window (" + std::to_string(L.X1) + "," + std::to_string(L.Y1) + ")-(" +
-                     std::to_string(L.X2) + "," + std::to_string(L.Y2) + ") does not fit the screen");
+    Faults.push_back("the window (" + std::to_string(L.X1) + "," + std::to_string(L.Y1) +
+                     ")-(" + std::to_string(L.X2) + "," + std::to_string(L.Y2) +
+                     ") does not fit the screen");
   if (C.Type == UiCall::Dialog) CheckDialog(L, Faults);
   else CheckLines(C, L, Faults);
   std::map<wchar_t, const PlacedItem *> Keys;
@@ -137,8 +145,8 @@ std::vector<std::string> ScreenFaults(const UiCall &C) {
     if (!P.HotKey) continue;
     const PlacedItem *&Other = Keys[FoldKey(P.HotKey)];
     if (Other)
-      Faults.push_back("the hot key " + ToUtf8(std::string(1, P.HotKey)) + " marks both " + Shown(*Other) +
-                       " and " + Shown(P));
+      Faults.push_back("the hot key " + ToUtf8(std::string(1, P.HotKey)) + " marks both " +
+                       Shown(*Other) + " and " + Shown(P));
     else Other = &P;
   }
   return Faults;
