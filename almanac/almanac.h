@@ -21,10 +21,15 @@ enum {
   MIndicatorTime = 9,
   MFormatsBottom = 11,
   MMainBottom = 12,
+  MCancel = 21,
   MOk = 27,
   MMonthBase = 35,  // + month 1..12
   MDialogFile = 59,
   MNothingDelivered = 70,
+  MEmptySlotName = 71,
+  MFormatsTitle = 72,
+  MErrorTitle = 73,
+  MClipboardFailed = 74,
 };
 
 extern HMODULE ModuleHandle;

@@ -1,5 +1,6 @@
 #include "almanac.h"
 
+#include <stdio.h>
 #include <string.h>
 
 char TextBuffer[TEXT_BUFFER_SIZE];
@@ -33,9 +34,9 @@ void DeliverByOrigin(const char *Format, int OpenFrom) {
 int ShowErrorMessage(const char *Text) {
   DWORD Error = GetLastError();
   if (!StartupReceived) return -1;
-  char Title[32];
-  wsprintfA(Title, "Error (%d)", (int)Error);
-  const char *Lines[] = {Title, Text ? Text : "", "\x01", "Ok", "Cancel"};
+  char Title[128];
+  snprintf(Title, sizeof Title, "%s (%d)", Msg(MErrorTitle), (int)Error);
+  const char *Lines[] = {Title, Text ? Text : "", "\x01", Msg(MOk), Msg(MCancel)};
   SetLastError(Error);
   return StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING | FMSG_ERRORTYPE, NULL, Lines,
                              5, 2);
@@ -46,7 +47,7 @@ extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
   // Some systems let SetClipboardData succeed without an open clipboard,
   // which would fill a clipboard another program holds: test the opening.
   if (!OpenClipboard(NULL)) {
-    ShowErrorMessage("ClipboardError");
+    ShowErrorMessage(Msg(MClipboardFailed));
     return;
   }
   EmptyClipboard();
@@ -61,7 +62,7 @@ extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
     GlobalUnlock(Block);
   }
   if (!Data || !SetClipboardData(CF_TEXT, Block)) {
-    ShowErrorMessage("ClipboardError");
+    ShowErrorMessage(Msg(MClipboardFailed));
     if (Block) GlobalFree(Block);
   }
   CloseClipboard();

@@ -34,10 +34,15 @@ static void ClearEntry(FormatEntry *E) {
   E->Name = E->Format = NULL;
 }
 
+// The width of the name column: the longest name, that of slot 0 and of an
+// empty slot included, and at least 10.
 int LoadFormatList() {
   int Width = 10;
   ClearEntry(&FormatList[0]);
   FormatList[0].Name = CopyText(MessageText(MSlotZeroName));
+  const char *Fixed[] = {Msg(MSlotZeroName), Msg(MEmptySlotName)};
+  for (const char *Name : Fixed)
+    if ((int)strlen(Name) > Width) Width = (int)strlen(Name);
   for (int Slot = 1; Slot < SLOT_COUNT; Slot++) {
     FormatEntry *E = &FormatList[Slot];
     ClearEntry(E);
@@ -63,7 +68,7 @@ static void BuildFormatItems(int Width) {
       FormatDateTime(TextBuffer, sizeof TextBuffer, E->Format, NULL);
       BuildFormatMenuText(Item.Text, Slot, Width, E->Name, TextBuffer);
     } else {
-      BuildFormatMenuText(Item.Text, Slot, Width, NULL, NULL);
+      BuildFormatMenuText(Item.Text, Slot, Width, Msg(MEmptySlotName), NULL);
     }
     Item.Selected = Item.Checked = Item.Separator = 0;
   }
@@ -108,9 +113,9 @@ int ShowFormatsMenu(DialogHandle *Main) {
     BuildFormatItems(LoadFormatList());
     if (Slot >= 0 && Slot < SLOT_COUNT) FormatItems[Slot].Selected = 1;
     BreakCode = -1;
-    const char *Title = MessageText(MMenuTitle), *Bottom = MessageText(MFormatsBottom);
+    const char *Title = MessageText(MFormatsTitle), *Bottom = MessageText(MFormatsBottom);
     Slot = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE, Title, Bottom,
-                            "Contents", BreakKeys, &BreakCode, FormatItems, SLOT_COUNT);
+                            "Formats", BreakKeys, &BreakCode, FormatItems, SLOT_COUNT);
     if (Slot <= 0 || Slot >= SLOT_COUNT) continue;
     switch (BreakCode) {
       case 0:

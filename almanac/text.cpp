@@ -250,11 +250,8 @@ int ComposeSlotPath(char *Path, const char *Root, int Slot) {
 void BuildFormatMenuText(char *Dest, int Slot, int Width, const char *Name, const char *Sample) {
   if (Width < 0) Width = 0;
   if (Width > MENU_TEXT_SIZE) Width = MENU_TEXT_SIZE;
-  if (Name)
-    snprintf(Dest, MENU_TEXT_SIZE, "&%-2d \xB3 %-*s \xB3 %-.50s", Slot, Width, Name,
-             Sample ? Sample : "");
-  else
-    snprintf(Dest, MENU_TEXT_SIZE, "&%-2d \xB3 %-*s \xB3 ", Slot, Width, "<None>");
+  snprintf(Dest, MENU_TEXT_SIZE, "&%-2d \xB3 %-*s \xB3 %-.50s", Slot, Width, Name ? Name : "",
+           Sample ? Sample : "");
   // A menu line is one line: line breaks and tabs of a sample show as blanks.
   for (char *C = Dest; *C; C++)
     if (*C == '\n' || *C == '\r' || *C == '\t') *C = ' ';

@@ -60,8 +60,8 @@ void CopyWithCrLf(char *Dest, const char *Text);
 int ComposeKeyPath(char *Path, const char *Root, const char *SubKey);
 int ComposeSlotPath(char *Path, const char *Root, int Slot);
 
-// A line of the formats menu (Dest holds MENU_TEXT_SIZE bytes). Name null:
-// the slot is empty and shows "<None>".
+// A line of the formats menu (Dest holds MENU_TEXT_SIZE bytes): the slot's
+// digit, its name in a column Width wide, its sample (none for an empty slot).
 void BuildFormatMenuText(char *Dest, int Slot, int Width, const char *Name, const char *Sample);
 
 // The decimal number at the start of Text (blanks skipped, optional sign);

@@ -185,7 +185,7 @@ static void ShowAddressMenu(char *Recipients, AddressList &List) {
   for (;;) {
     int BreakCode = -1;
     int Chosen = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_AUTOHIGHLIGHT, "",
-                                  GetMessageText(MAddressBottom), NULL, BreakKeys, &BreakCode,
+                                  GetMessageText(MAddressBottom), "Sources", BreakKeys, &BreakCode,
                                   List.Items, List.Count);
     if (Chosen < 0 || Chosen >= List.Count) return;
     if (BreakCode < 0) {

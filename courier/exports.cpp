@@ -11,12 +11,12 @@ static const char *ConfigStrings[1];
 enum { CONFIG_EDIT = 0, CONFIG_OK = 1, CONFIG_ROUTE = 5, CONFIG_ITEMS = 6 };
 
 static const PackedDialogItem ConfigItems[CONFIG_ITEMS] = {
-  {DI_EDIT, 15, 3, 48, 0, 1, 0, 0, 0, (INT_PTR)""},
-  {DI_BUTTON, 3, 6, 0, 0, 0, 0, 0, 1, MOk},
-  {DI_BUTTON, 11, 6, 0, 0, 0, 0, 0, 0, MCancel},
+  {DI_EDIT, 15, 2, 48, 0, 1, 0, 0, 0, (INT_PTR)""},
+  {DI_BUTTON, 0, 4, 0, 0, 0, 0, DIF_CENTERGROUP, 1, MOk},
+  {DI_BUTTON, 0, 4, 0, 0, 0, 0, DIF_CENTERGROUP, 0, MCancel},
   {DI_DOUBLEBOX, 3, 1, 51, 5, 0, 0, 0, 0, MConfigTitle},
-  {DI_TEXT, 6, 3, 0, 0, 0, 0, 0, 0, MSourcesLabel},
-  {DI_CHECKBOX, 6, 4, 0, 0, 0, 0, 0, 0, MRouteSessions},
+  {DI_TEXT, 6, 2, 0, 0, 0, 0, 0, 0, MSourcesLabel},
+  {DI_CHECKBOX, 6, 3, 0, 0, 0, 0, 0, 0, MRouteSessions},
 };
 
 static int ConfigureDomains() {
@@ -25,7 +25,7 @@ static int ConfigureDomains() {
   ReadStringSetting(HKEY_CURRENT_USER, "", "Domains", Items[CONFIG_EDIT].Data, "",
                     DOMAINS_SIZE);
   Items[CONFIG_ROUTE].Selected = ReadRouteSetting();
-  int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 55, 8, NULL, Items,
+  int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 55, 7, "Configure", Items,
                                   CONFIG_ITEMS);
   if (Result != CONFIG_OK) return 0;
   char Domains[DOMAINS_SIZE];

@@ -21,7 +21,7 @@ const char *GetMessageText(int MsgNumber) {
 void ShowError(int MsgNumber) {
   const char *Lines[3] = {GetMessageText(MErrorTitle), GetMessageText(MsgNumber),
                           GetMessageText(MOk)};
-  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, NULL, Lines, 3, 1);
+  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Trouble", Lines, 3, 1);
 }
 
 // Screens saved by the busy notices alive and blocks held, oldest first. A

@@ -28,15 +28,15 @@ static const char RecipientHistoryName[] = "COURIER_Recipient";
 #define MESSAGE_LINE(Row) {DI_EDIT, 19, Row, 65, 0, 0, 0, DIF_EDITOR, 0, (INT_PTR)""}
 
 static const PackedDialogItem MessageItems[MESSAGE_ITEMS] = {
-  {DI_TEXT, 6, 3, 0, 0, 0, 0, 0, 0, MRecipientLabel},
-  {DI_EDIT, 19, 3, 53, 0, 1, (INT_PTR)RecipientHistoryName, DIF_HISTORY, 0, (INT_PTR)""},
-  {DI_BUTTON, 56, 3, 0, 0, 0, 0, 0, 0, MBrowse},
-  {DI_TEXT, 6, 5, 0, 0, 0, 0, 0, 0, MLinesLabel},
-  MESSAGE_LINE(5), MESSAGE_LINE(6), MESSAGE_LINE(7), MESSAGE_LINE(8),
-  MESSAGE_LINE(9), MESSAGE_LINE(10), MESSAGE_LINE(11),
-  {DI_BUTTON, 6, 13, 0, 0, 0, 0, 0, 1, MSend},
-  {DI_BUTTON, 58, 13, 0, 0, 0, 0, 0, 0, MHistory},
-  {DI_DOUBLEBOX, 3, 1, 68, 15, 0, 0, 0, 0, MMessageTitle},
+  {DI_TEXT, 6, 2, 0, 0, 0, 0, 0, 0, MRecipientLabel},
+  {DI_EDIT, 19, 2, 53, 0, 1, (INT_PTR)RecipientHistoryName, DIF_HISTORY, 0, (INT_PTR)""},
+  {DI_BUTTON, 56, 2, 0, 0, 0, 0, 0, 0, MBrowse},
+  {DI_TEXT, 6, 4, 0, 0, 0, 0, 0, 0, MLinesLabel},
+  MESSAGE_LINE(4), MESSAGE_LINE(5), MESSAGE_LINE(6), MESSAGE_LINE(7),
+  MESSAGE_LINE(8), MESSAGE_LINE(9), MESSAGE_LINE(10),
+  {DI_BUTTON, 6, 12, 0, 0, 0, 0, 0, 1, MSend},
+  {DI_BUTTON, 56, 12, 0, 0, 0, 0, 0, 0, MHistory},
+  {DI_DOUBLEBOX, 3, 1, 68, 13, 0, 0, 0, 0, MMessageTitle},
 };
 
 static char HistoryName[sizeof "COURIER_message0"];
@@ -170,7 +170,7 @@ static void LoadFromHistory(FarDialogItem *Items, int *Cursor) {
 static int RunDialogLoop(FarDialogItem *Items, const char *Sources) {
   int Cursor = -1;
   for (;;) {
-    int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 72, 17, NULL, Items,
+    int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 72, 15, "Message", Items,
                                     MESSAGE_ITEMS);
     if (Result == ITEM_BROWSE) ChooseRecipients(Items[ITEM_RECIPIENTS].Data, Sources);
     else if (Result == ITEM_HISTORY) LoadFromHistory(Items, &Cursor);

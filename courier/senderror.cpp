@@ -59,5 +59,5 @@ void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *R
     Items[Count++] = NotTried;
   }
   Items[Count++] = GetMessageText(MOk);
-  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, NULL, Items, Count, 1);
+  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Trouble", Items, Count, 1);
 }

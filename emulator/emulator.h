@@ -138,6 +138,22 @@ struct UiCall {
   std::string Title() const;
 };
 
+// Where the host draws a menu, message or dialog on the screen (Place).
+struct PlacedItem {
+  int Index = -1;  // the item (a message's line) it shows
+  enum Kind { Box, Separator, Label, Field, Control } Kind = Label;
+  int X1 = 0, Y1 = 0, X2 = -1, Y2 = 0;  // the cells it takes, screen columns and rows
+  std::string Text;  // as shown (OEM): hot-key marks taken out
+  char HotKey = 0;   // the character marked with "&", 0 when none
+};
+struct ScreenLayout {
+  int X1 = 0, Y1 = 0, X2 = -1, Y2 = 0;  // the window: a menu's or message's frame, a dialog's area
+  // Menus and messages: the longest line and the room the window gives its
+  // lines; a longer line is cut or broken.
+  int Longest = 0, Room = 0;
+  std::vector<PlacedItem> Items;
+};
+
 struct HistoryEntry {
   std::string Name, Text;
 };
@@ -227,6 +243,12 @@ public:
 };
 
 Emulator &Host();
+
+// The host's placement of a recorded call on a console of Width x Height:
+// centred windows, a dialog's items, the run of buttons it centres, the
+// arrow after a field with a history, menus and messages as wide as their
+// longest line within the screen's margins (layout.cpp).
+ScreenLayout Place(const UiCall &Call, int Width, int Height);
 
 // The host's file-mask rules (the CmpName service).
 bool MatchMask(const char *Pattern, const char *Name, bool SkipPath);

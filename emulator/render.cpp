@@ -98,27 +98,27 @@ std::string RenderMenu(const MenuCall &M) {
   return C.Str();
 }
 
-std::string RenderDialog(const DialogCall &D, const std::vector<FarDialogItem> &Items) {
-  int W = D.X1 == -1 ? D.X2 : D.X2 - D.X1 + 1, H = D.Y1 == -1 ? D.Y2 : D.Y2 - D.Y1 + 1;
+// Positions come from the host's placement on a screen the size of the dialog.
+std::string RenderDialog(const std::vector<FarDialogItem> &Items, const ScreenLayout &L) {
+  int W = L.X2 - L.X1 + 1, H = L.Y2 - L.Y1 + 1;
   Canvas C(W, H);
-  for (size_t K = 0; K < Items.size(); K++) {
-    const FarDialogItem &I = Items[K];
-    if (I.Flags & DIF_HIDDEN) continue;
+  for (PlacedItem P : L.Items) {
+    P.X1 -= L.X1, P.X2 -= L.X1, P.Y1 -= L.Y1, P.Y2 -= L.Y1;
+    const FarDialogItem &I = Items[P.Index];
     std::string Data(I.Data, strnlen(I.Data, sizeof I.Data));
     std::string T = (I.Flags & DIF_SHOWAMPERSAND) ? Data : Plain(Data);
-    auto CenteredX = [&](int Len) { return I.X1 > 0 ? I.X1 : std::max(0, (W - Len) / 2); };
     switch (I.Type) {
       case DI_DOUBLEBOX:
       case DI_SINGLEBOX:
-        C.Box(I.X1, I.Y1, I.X2, I.Y2, I.Type == DI_DOUBLEBOX);
-        C.Title(I.X1, I.X2, I.Y1, T);
+        C.Box(P.X1, P.Y1, P.X2, P.Y2, I.Type == DI_DOUBLEBOX);
+        C.Title(P.X1, P.X2, P.Y1, T);
         break;
       case DI_TEXT:
-        if (I.Flags & DIF_SEPARATOR) {
-          for (int X = 3; X < W - 3; X++) C.Put(X, I.Y1, "─");
-          if (!T.empty()) C.Title(3, W - 4, I.Y1, T);
+        if (P.Kind == PlacedItem::Separator) {
+          for (int X = P.X1; X <= P.X2; X++) C.Put(X, P.Y1, "─");
+          if (!T.empty()) C.Title(P.X1, P.X2, P.Y1, T);
         } else {
-          C.Text(I.X1 < 0 ? CenteredX((int)T.size()) : I.X1, I.Y1, T);
+          C.Text(P.X1, P.Y1, T);
         }
         break;
       case DI_EDIT:
@@ -128,36 +128,22 @@ std::string RenderDialog(const DialogCall &D, const std::vector<FarDialogItem> &
         int Width = std::max(1, I.X2 - I.X1 + 1);
         std::string Shown = I.Type == DI_PSWEDIT ? std::string(Data.size(), '*') : Data;
         Shown.resize(Width, '.');
-        C.Text(I.X1, I.Y1, Shown);
+        C.Text(P.X1, P.Y1, Shown);
+        if (P.X2 - P.X1 > I.X2 - I.X1) C.Put(P.X2, P.Y1, "↓");
         break;
       }
       case DI_CHECKBOX:
-        C.Text(I.X1, I.Y1, std::string("[") + (I.Selected ? "x" : " ") + "] " + T);
+        C.Text(P.X1, P.Y1, std::string("[") + (I.Selected ? "x" : " ") + "] " + T);
         break;
       case DI_RADIOBUTTON:
-        C.Text(I.X1, I.Y1, std::string("(") + (I.Selected ? "*" : " ") + ") " + T);
+        C.Text(P.X1, P.Y1, std::string("(") + (I.Selected ? "*" : " ") + ") " + T);
         break;
-      case DI_BUTTON: {
-        std::string B = (I.Flags & DIF_NOBRACKETS) ? T : (I.DefaultButton ? "{ " + T + " }" : "[ " + T + " ]");
-        int X = I.X1;
-        if (I.Flags & DIF_CENTERGROUP) {
-          // Buttons of one centred row share the line.
-          int Total = 0, Before = 0;
-          for (size_t J = 0; J < Items.size(); J++) {
-            const FarDialogItem &O = Items[J];
-            if (O.Type != DI_BUTTON || O.Y1 != I.Y1 || !(O.Flags & DIF_CENTERGROUP)) continue;
-            std::string OT = Plain(std::string(O.Data, strnlen(O.Data, sizeof O.Data)));
-            int Len = (int)OT.size() + 4 + 1;
-            if (J < K) Before += Len;
-            Total += Len;
-          }
-          X = std::max(0, (W - (Total - 1)) / 2) + Before;
-        }
-        C.Text(X, I.Y1, B);
+      case DI_BUTTON:
+        C.Text(P.X1, P.Y1, (I.Flags & DIF_NOBRACKETS) ? T
+                           : (I.DefaultButton ? "{ " + T + " }" : "[ " + T + " ]"));
         break;
-      }
       default:
-        C.Text(I.X1, I.Y1, T);
+        C.Text(P.X1, P.Y1, T);
     }
   }
   return C.Str();
@@ -194,9 +180,11 @@ std::string Emulator::Render(const UiCall &Call) const {
   switch (Call.Type) {
     case UiCall::Menu:
       return RenderMenu(Call.MenuData);
-    case UiCall::Dialog:
-      return RenderDialog(Call.DialogData, Call.DialogData.Final.empty() ? Call.DialogData.Items
-                                                                         : Call.DialogData.Final);
+    case UiCall::Dialog: {
+      const DialogCall &D = Call.DialogData;
+      int W = D.X1 == -1 ? D.X2 : D.X2 - D.X1 + 1, H = D.Y1 == -1 ? D.Y2 : D.Y2 - D.Y1 + 1;
+      return RenderDialog(D.Final.empty() ? D.Items : D.Final, Place(Call, W, H));
+    }
     case UiCall::Message:
       return RenderMessage(Call.MessageData);
   }

@@ -4,7 +4,6 @@
 #include "almanac_fixture.h"
 
 #include <functional>
-#include <thread>
 
 using namespace emu;
 
@@ -114,41 +113,28 @@ TEST_F(AlmanacClipboard, ViewerQuickInsertAndFormatsMenuUseTheClipboard) {
 
 TEST_F(AlmanacClipboard, ErrorBoxWhenAnotherThreadHoldsTheClipboard) {
   ASSERT_TRUE(LoadAlmanac());
-  HANDLE Held = CreateEventA(nullptr, TRUE, FALSE, nullptr), Release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  BOOL Opened = FALSE;
-  std::thread Holder([&] {
-    // A window of another thread owns the clipboard while it is open.
-    HWND Window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    Opened = OpenClipboard(Window);
-    SetEvent(Held);
-    WaitForSingleObject(Release, 10000);
-    CloseClipboard();
-    DestroyWindow(Window);
-  });
-  WaitForSingleObject(Held, 10000);
-  ASSERT_TRUE(Opened) << GetLastError();
-  H.AnswerMessage(0);
-  Put()("%Y", nullptr);
-  SetEvent(Release);
-  Holder.join();
+  {
+    HeldClipboard Held;
+    ASSERT_TRUE(Held.Opened) << GetLastError();
+    H.AnswerMessage(0);
+    Put()("%Y", nullptr);
+  }
   ASSERT_EQ(H.Calls.size(), 1u);
   const MessageCall &M = H.Calls[0].MessageData;
   EXPECT_EQ(M.Flags, (DWORD)(FMSG_WARNING | FMSG_ERRORTYPE));
   ASSERT_EQ(M.Lines.size(), 5u);
-  EXPECT_EQ(M.Lines[0].compare(0, 7, "Error ("), 0) << M.Lines[0];
+  EXPECT_EQ(M.Lines[0].compare(0, P->Msg(73).size() + 2, P->Msg(73) + " ("), 0) << M.Lines[0];
   EXPECT_EQ(M.Lines[0].back(), ')');
-  EXPECT_NE(M.Lines[0], "Error (0)");
-  EXPECT_EQ(M.Lines[1], "ClipboardError");
+  EXPECT_NE(M.Lines[0], P->Msg(73) + " (0)");
+  EXPECT_EQ(M.Lines[1], P->Msg(74));
   EXPECT_EQ(M.Lines[2], "\x01");
-  EXPECT_EQ(M.Lines[3], "Ok");
-  EXPECT_EQ(M.Lines[4], "Cancel");
+  EXPECT_EQ(M.Lines[3], P->Msg(27));
+  EXPECT_EQ(M.Lines[4], P->Msg(21));
   EXPECT_EQ(M.ButtonsNumber, 2);
   EXPECT_FALSE(M.ErrorText.empty());
   // The clipboard was closed: it can be used again at once.
   Put()("again", nullptr);
   EXPECT_EQ(ClipboardText(), "again");
-  CloseHandle(Held);
-  CloseHandle(Release);
 }
 
 // A format that gives an empty text delivers nothing, whatever the route:

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 // The dialog as the dialog file describes it, read from dist.
 inline const DialogLayout &LayoutOf(const std::string &File, const std::string &Name) {
@@ -104,6 +105,36 @@ protected:
       if (C.Type == Kind) Out.push_back(&C);
     return Out;
   }
+};
+
+// The clipboard held open by a window of another thread, as another program
+// holds it, until the object goes.
+class HeldClipboard {
+public:
+  HeldClipboard() {
+    Holder = std::thread([this] {
+      HWND Window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                    nullptr);
+      Opened = OpenClipboard(Window);
+      SetEvent(Held);
+      WaitForSingleObject(Release, 10000);
+      CloseClipboard();
+      DestroyWindow(Window);
+    });
+    WaitForSingleObject(Held, 10000);
+  }
+  ~HeldClipboard() {
+    SetEvent(Release);
+    Holder.join();
+    CloseHandle(Held);
+    CloseHandle(Release);
+  }
+  BOOL Opened = FALSE;
+
+private:
+  HANDLE Held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE Release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread Holder;
 };
 
 inline std::string Formatted(const char *Format, const struct tm *T = nullptr) {

@@ -171,8 +171,8 @@ protected:
   }
   std::string Line(int Slot, int Width, const char *Name, const std::string &Sample) {
     char Buf[256];
-    if (Name) snprintf(Buf, sizeof Buf, "&%-2d \xB3 %-*s \xB3 %s", Slot, Width, Name, Sample.c_str());
-    else snprintf(Buf, sizeof Buf, "&%-2d \xB3 %-*s \xB3 ", Slot, Width, "<None>");
+    snprintf(Buf, sizeof Buf, "&%-2d \xB3 %-*s \xB3 %s", Slot, Width, Name ? Name : P->Msg(71).c_str(),
+             Sample.c_str());
     return Buf;
   }
 };
@@ -190,7 +190,7 @@ TEST_F(AlmanacFormats, MenuShowsTenLinesWithSamples) {
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   ASSERT_EQ(H.Calls.size(), 2u);
   const MenuCall &M = H.Calls[1].MenuData;
-  EXPECT_EQ(M.Title, P->Msg(5));
+  EXPECT_EQ(M.Title, P->Msg(72));
   EXPECT_EQ(M.Bottom, P->Msg(11));
   EXPECT_EQ(M.BreakKeys, (std::vector<int>{VK_INSERT, VK_F4, VK_DELETE}));
   ASSERT_EQ(M.Items.size(), 10u);

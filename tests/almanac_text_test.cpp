@@ -302,8 +302,8 @@ TEST(AlmanacText, MenuLinesAndSmallTexts) {
   char Line[MENU_TEXT_SIZE];
   BuildFormatMenuText(Line, 3, 10, "Day", "09");
   EXPECT_STREQ(Line, "&3  \xB3 Day        \xB3 09");
-  BuildFormatMenuText(Line, 0, 12, nullptr, nullptr);
-  EXPECT_STREQ(Line, "&0  \xB3 <None>       \xB3 ");
+  BuildFormatMenuText(Line, 2, 12, "<None>", nullptr);
+  EXPECT_STREQ(Line, "&2  \xB3 <None>       \xB3 ");
   std::string Sample(79, 's'), Name(69, 'n');
   BuildFormatMenuText(Line, 9, 69, Name.c_str(), Sample.c_str());
   EXPECT_EQ(strlen(Line), 127u) << "cut at 127";

@@ -192,7 +192,7 @@ TEST_F(Courier, ConfigurationStoresDomainsOnlyOnOk) {
     EXPECT_EQ(P->Configure(0), C.Result);
     EXPECT_EQ(ReadValue("Domains"), C.Stored);
     const DialogCall &D = LastCall().DialogData;
-    EXPECT_EQ(std::vector<int>({D.X1, D.Y1, D.X2, D.Y2}), std::vector<int>({-1, -1, 55, 8}));
+    EXPECT_EQ(std::vector<int>({D.X1, D.Y1, D.X2, D.Y2}), std::vector<int>({-1, -1, 55, 7}));
     ASSERT_EQ(D.Items.size(), 6u);
     EXPECT_STREQ(D.Items[0].Data, "old") << "the stored value is shown";
     EXPECT_EQ(D.Items[0].Type, DI_EDIT);
@@ -235,7 +235,7 @@ TEST_F(Courier, ConfigurationOffersTheRoute) {
     EXPECT_EQ(Box.Type, DI_CHECKBOX);
     if (C.Set < 0) EXPECT_EQ(Box.Selected, C.Shown);
     EXPECT_EQ(std::string(Box.Data), P->Msg(17));
-    EXPECT_EQ(std::vector<int>({Box.X1, Box.Y1}), std::vector<int>({6, 4})) << "inside the frame";
+    EXPECT_EQ(std::vector<int>({Box.X1, Box.Y1}), std::vector<int>({6, 3})) << "inside the frame";
     EXPECT_LE(Box.X1 + 4 + (int)P->Msg(17).size() - 1, 51) << "the text ends before the frame";
     HKEY K;
     DWORD Value = 0xFFFFFFFF, Size = sizeof Value, Type = 0;
@@ -375,7 +375,7 @@ TEST_F(Courier, MessageDialogLayout) {
   H.AnswerDialog(Press(-1));
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   const DialogCall &D = LastCall().DialogData;
-  EXPECT_EQ(std::vector<int>({D.X1, D.Y1, D.X2, D.Y2}), std::vector<int>({-1, -1, 72, 17}));
+  EXPECT_EQ(std::vector<int>({D.X1, D.Y1, D.X2, D.Y2}), std::vector<int>({-1, -1, 72, 15}));
   ASSERT_EQ(D.Items.size(), 14u);
   const FarDialogItem &R = D.Items[RECIPIENTS];
   EXPECT_EQ(R.Flags, (FARDWORD)DIF_HISTORY);
@@ -383,7 +383,7 @@ TEST_F(Courier, MessageDialogLayout) {
   EXPECT_TRUE(R.Focus);
   for (int L = 0; L < 7; L++) {
     EXPECT_EQ(D.Items[FIRST_LINE + L].Flags, (FARDWORD)DIF_EDITOR);
-    EXPECT_EQ(D.Items[FIRST_LINE + L].Y1, 5 + L);
+    EXPECT_EQ(D.Items[FIRST_LINE + L].Y1, 4 + L);
   }
   EXPECT_EQ(D.Items[SEND].Data, P->Msg(6));
   EXPECT_TRUE(D.Items[SEND].DefaultButton);

@@ -380,7 +380,7 @@ TEST_F(MarqueeConfig, MenuListsTheTypes) {
     SCOPED_TRACE(K);
     EXPECT_STREQ(M.Items[K].Text, Lines[K]);
     EXPECT_EQ(M.Items[K].Selected, K == 0 ? -1 : 0);
-    EXPECT_EQ(M.Items[K].Checked, K == 3 ? -1 : 0);
+    EXPECT_EQ(M.Items[K].Checked, 0) << "the empty last line shows no check mark";
     EXPECT_EQ(M.Items[K].Separator, 0);
   }
 
@@ -410,7 +410,7 @@ TEST_F(MarqueeConfig, EmptyListOnlyInsertActs) {
     SCOPED_TRACE(K);
     ASSERT_EQ(Menus[K]->MenuData.Items.size(), 1u);
     EXPECT_STREQ(Menus[K]->MenuData.Items[0].Text, "");
-    EXPECT_EQ(Menus[K]->MenuData.Items[0].Checked, -1);
+    EXPECT_EQ(Menus[K]->MenuData.Items[0].Checked, 0);
     EXPECT_EQ(Menus[K]->MenuData.Items[0].Selected, -1);
   }
   EXPECT_EQ(CallsOf(UiCall::Dialog).size(), 3u) << "only Ins opened the type dialog";
@@ -484,7 +484,7 @@ TEST_F(MarqueeConfig, TypeDialogAndEditing) {
         {DI_EDIT, 5, 5, 68, 0, 0, 0, 0, 0, -1},
         {DI_TEXT, 2, 6, 70, 0, 0, 0, Sep, 0, -1},
         {DI_TEXT, 5, 7, 0, 0, 0, 0, 0, 0, 14},
-        {DI_EDIT, 5, 8, 68, 0, 0, 0, DIF_HISTORY, 0, -1},
+        {DI_EDIT, 5, 8, 67, 0, 0, 0, DIF_HISTORY, 0, -1},  // its arrow ends with the others
         {DI_TEXT, 2, 9, 70, 0, 0, 0, Sep, 0, -1},
         {DI_BUTTON, 0, 10, 0, 0, 0, 0, DIF_CENTERGROUP, -1, 0},
         {DI_BUTTON, 0, 10, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 1},
@@ -547,10 +547,10 @@ TEST_F(MarqueeConfig, DeleteAsksFirst) {
     ASSERT_EQ(Boxes.size(), 1u);
     const MessageCall &M = Boxes[0]->MessageData;
     EXPECT_EQ(M.Flags, (FARDWORD)FMSG_WARNING);
-    EXPECT_EQ(M.HelpTopic, "");
+    EXPECT_EQ(M.HelpTopic, "Charset");
     EXPECT_EQ(M.ButtonsNumber, 2);
     EXPECT_EQ(M.Lines, (std::vector<std::string>{P->Msg(9), P->Msg(15),
-                                                 "\"" + Three[C.Position].Mask + "\"", P->Msg(2),
+                                                 "\"" + Three[C.Position].Mask + "\"?", P->Msg(2),
                                                  P->Msg(1)}));
     auto Menus = CallsOf(UiCall::Menu);
     ASSERT_GE(Menus.size(), 2u);
@@ -685,7 +685,7 @@ TEST_F(MarqueeConfig, OverlongValuesShowEditAndDeleteSafely) {
   }
   const MessageCall &Q = CallsOf(UiCall::Message)[0]->MessageData;
   ASSERT_EQ(Q.Lines.size(), 5u);
-  EXPECT_EQ(Q.Lines[2], "\"" + Mask.substr(0, 77) + "\"");
+  EXPECT_EQ(Q.Lines[2], "\"" + Mask.substr(0, 77) + "\"?");
 
   // Deleting it leaves the other type whole.
   H.Reset();

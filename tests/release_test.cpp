@@ -127,6 +127,31 @@ size_t Shown(const std::string &Text) {
   return Text.size() - std::count(Text.begin(), Text.end(), '&');
 }
 
+// The host shows help in a window of its own; on a console of 80 columns its
+// text takes columns 5 to 73. It joins the lines of a paragraph and breaks
+// them anew, but a line that stands alone (it begins with a blank, and the
+// next does not go on from it: a row of a table) is broken where it is longer,
+// and the table's columns fall apart.
+const size_t HelpWidth = 69;
+
+// The cells a help line takes: "#" marks (highlighting) and a link's
+// "~...~@Topic@" show only the link's text; "##" and "~~" show one character.
+size_t HelpLineWidth(const std::string &T) {
+  size_t Width = 0;
+  for (size_t I = 0; I < T.size(); I++) {
+    if ((T[I] == '#' || T[I] == '~') && I + 1 < T.size() && T[I + 1] == T[I]) I++;
+    else if (T[I] == '#' || T[I] == '~') continue;
+    else if (T[I] == '@' && I > 0 && T[I - 1] == '~') {
+      size_t End = T.find('@', I + 1);
+      if (End == std::string::npos) break;
+      I = End;
+      continue;
+    }
+    Width++;
+  }
+  return Width;
+}
+
 struct HelpFile {
   std::string Language;
   std::vector<std::string> Topics;
@@ -156,6 +181,11 @@ HelpFile CheckHelpFile(const std::string &Path) {
           << "topic " << T << " has no heading";
       continue;
     }
+    bool StandsAlone = T[0] == ' ' && (N + 1 == L.size() || L[N + 1].empty() ||
+                                       strchr(" @$", L[N + 1][0]));
+    if (StandsAlone)
+      EXPECT_LE(HelpLineWidth(T), HelpWidth)
+          << "line " << N + 1 << " is wider than the help window at 80 columns: " << T;
     size_t Marks = 0;
     for (size_t I = 0; I < T.size(); I++) {
       if (T[I] == '#' && I + 1 < T.size() && T[I + 1] == '#') I++;
@@ -337,7 +367,7 @@ TEST_F(Russian, CourierSendsARussianMessageAndReportsTheFailureInRussian) {
   EXPECT_LT(6 + Shown(D.Items[0].Data), 19u);
   EXPECT_LT(6 + Shown(D.Items[3].Data), 19u);
   EXPECT_LE(56 + Shown(D.Items[2].Data) + 4, 68u);
-  EXPECT_LE(58 + Shown(D.Items[12].Data) + 4, 68u);
+  EXPECT_LE(56 + Shown(D.Items[12].Data) + 4, 68u);
   EXPECT_EQ(H.Calls[1].MessageData.Lines,
             std::vector<std::string>({"", Cp866("Отправка сообщения...")}));
   // The recipient, then the reason in the system's words, then the button.
@@ -375,7 +405,7 @@ TEST_F(Russian, AlmanacMainMenuAndQuickInsert) {
                      {"OpenPlugin", "Configure", "PutAlmanac"});
   ASSERT_TRUE(P);
   ASSERT_FALSE(P->HelpTopics.empty()) << "the Russian help file was found";
-  EXPECT_EQ(P->MenuStrings(), std::vector<std::string>({Cp866("Альманах")}));
+  EXPECT_EQ(P->MenuStrings(), std::vector<std::string>({Cp866("Дата и время")}));
   H.Editor.SetText("\n");
   MenuAnswer Insert;
   Insert.Highlight = 0;
@@ -391,4 +421,23 @@ TEST_F(Russian, AlmanacMainMenuAndQuickInsert) {
   EXPECT_EQ(Line[2], '.');
   EXPECT_EQ(Line[5], '.');
   EXPECT_EQ(Line[13], ':');
+}
+
+TEST_F(Russian, AlmanacFormatsMenuIsRussianThroughout) {
+  Plugin *P = H.Load(DistPath("Almanac/Almanac.dll"), RootKey,
+                     {"OpenPlugin", "Configure", "PutAlmanac"});
+  ASSERT_TRUE(P);
+  MenuAnswer Formats, Esc;
+  Formats.Highlight = 1;
+  Esc.Press = MenuAnswer::Esc;
+  H.AnswerMenu(Formats);
+  H.AnswerMenu(Esc);
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  ASSERT_EQ(H.Calls.size(), 2u);
+  const MenuCall &M = H.Calls[1].MenuData;
+  EXPECT_EQ(M.Title, Cp866("Форматы"));
+  // Slot 0's name is longer than the name column's least width: the column
+  // takes it, and the empty slots show their name in Russian.
+  EXPECT_STREQ(M.Items[0].Text, ("&0  \xB3 " + Cp866("Стандартный") + " \xB3 ").c_str());
+  EXPECT_STREQ(M.Items[1].Text, ("&1  \xB3 " + Cp866("<Нет>") + "       \xB3 ").c_str());
 }

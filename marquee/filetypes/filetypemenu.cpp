@@ -69,7 +69,6 @@ static FarMenuItem *BuildMenuItems(int Count, int Position) {
     FreeFileType(&Types[N]);
   }
   free(Types);
-  Items[Count].Checked = -1;
   Items[Position].Selected = -1;
   return Items;
 }
@@ -77,12 +76,13 @@ static FarMenuItem *BuildMenuItems(int Count, int Position) {
 static void DeleteType(int Position, int Count) {
   FileType Type;
   ReadFileType(Position, &Type);
-  char Quoted[QUOTED_MASK_MAX + 1];
-  BuildQuotedMask(Quoted, Type.Mask);
+  char Question[QUOTED_MASK_MAX + 2];
+  BuildQuotedMask(Question, Type.Mask);
+  ZStrAppend(Question, "?");
   FreeFileType(&Type);
-  const TaggedValue Lines[] = {TagInt(MFileTypesTitle), TagInt(MDeleteQuestion), TagText(Quoted),
+  const TaggedValue Lines[] = {TagInt(MFileTypesTitle), TagInt(MDeleteQuestion), TagText(Question),
                                TagInt(MDelete), TagInt(MCancel)};
-  if (ShowMessageBox(FMSG_WARNING, NULL, Lines, sizeof Lines / sizeof *Lines, 2) != 0) return;
+  if (ShowMessageBox(FMSG_WARNING, "Charset", Lines, sizeof Lines / sizeof *Lines, 2) != 0) return;
   for (int I = Position; I < Count - 1; I++) MoveType(I + 1, I);
   char Key[FILE_TYPE_KEY_SIZE];
   FileTypeKey(Key, Count - 1);
@@ -184,7 +184,7 @@ bool EditFileType(char **Mask, char **Description, char **Charset) {
       TagInt(DIF_BOXCOLOR | DIF_SEPARATOR), TagText(""),
       TagInt(DI_TEXT), TagInt(5), TagInt(7), TagInt(0), TagBool(No), TagBool(No), TagInt(0),
       TagInt(MEditCharset),
-      TagInt(DI_EDIT), TagInt(5), TagInt(8), TagInt(68), TagBool(No), TagText("Marquee-Charset"),
+      TagInt(DI_EDIT), TagInt(5), TagInt(8), TagInt(67), TagBool(No), TagText("Marquee-Charset"),
       TagInt(DIF_HISTORY), TagString(&Edited),
       TagInt(DI_TEXT), TagInt(2), TagInt(9), TagInt(70), TagBool(No), TagBool(No),
       TagInt(DIF_BOXCOLOR | DIF_SEPARATOR), TagText(""),

@@ -213,11 +213,11 @@ class Tier:
 
     # ---- one run of the host ----
     def start_host(self, text=None, data=None, name="file.txt", settings=None, lang="English",
-                   registry=(), locale=None):
+                   registry=(), locale=None, size=(COLS, ROWS)):
         """Starts the host on a new file (text as UTF-8 with a byte order mark,
         or raw data) with host settings ({"Section.Name": value}, as the
         host takes them) and plug-in registry values: (plugin, kind, name,
-        value) with kind dword or sz."""
+        value) with kind dword or sz, on a terminal of size (columns, rows)."""
         self.stop_host()
         host = self.host
         d = self.driver
@@ -263,8 +263,8 @@ class Tier:
         if locale:
             # the system's language and code pages (a Russian user's: 1251 and 866)
             envs += " LANG=%s LC_ALL=%s" % (locale, locale)
-        subprocess.run(self.tmux + ["new-session", "-d", "-s", self.session, "-x", str(COLS),
-                        "-y", str(ROWS), "env %s %s" % (envs, cmd)], check=True)
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", self.session, "-x", str(size[0]),
+                        "-y", str(size[1]), "env %s %s" % (envs, cmd)], check=True)
         try:
             d("attach", int(SAFETY * 1000))
         except Failure as e:

@@ -524,7 +524,109 @@ def settings_dialog(t, case):
 
 
 # ---------------------------------------------------------------------------
+# Every window on a console of 80 x 25, as a new user first sees them.
+
+def window_faults(screen, text, is_menu=False):
+    """What is wrong with the framed window that shows text (its title or a
+    line inside): a side of the frame drawn over, something in the column
+    right inside a side or in the margin row below the frame, and, but in
+    menus, an empty first or last row inside."""
+    x, y = find_text(screen, text)
+    left = max(screen[y].rfind(c, 0, x) for c in "║╔╟╚")
+    top = y
+    while top > 0 and screen[top][left] != "╔":
+        top -= 1
+    right = screen[top].find("╗", left)
+    bottom = next((r for r in range(top + 1, len(screen)) if screen[r][left] == "╚"), None)
+    if right < 0 or bottom is None:
+        return ["no whole frame around %r" % text]
+    faults = []
+    for r in range(top + 1, bottom):
+        row = screen[r]
+        if row[left] not in "║╟" or row[right] not in "║╢":
+            faults.append("row %d: the frame's side is drawn over: %r" % (r, row[left:right + 1]))
+        elif row[left + 1] not in " ─" or row[right - 1] not in " ─":
+            faults.append("row %d: touches the frame: %r" % (r, row[left:right + 1]))
+    if bottom + 1 < len(screen) - 1 and screen[bottom + 1][left:right + 1].strip():
+        faults.append("below the frame: %r" % screen[bottom + 1][left:right + 1])
+    if not is_menu:
+        for r in (top + 1, bottom - 1):
+            if not screen[r][left + 1:right].strip():
+                faults.append("row %d inside the frame is empty" % r)
+    return faults
+
+
+@scenario("screens-80x25", [(l, l) for l in LANGUAGES])
+def screens_80x25(t, lang):
+    faults = []
+
+    def look(text, is_menu=False):
+        wait_text(t, text)
+        t.driver("sync")  # the host has drawn all it will
+        faults.extend("%r: %s" % (text, f) for f in window_faults(t.screen(), text, is_menu))
+
+    def choose(item, key="ENTER"):
+        highlight(t, item)
+        t.key(key)
+
+    def leave(text):  # Esc, and the window showing text is gone
+        t.key("ESC")
+        t.wait_screen("%r gone" % text, lambda s: not find_text(s, text))
+
+    mq, co, al = (messages(t, p, lang) for p in ("Marquee", "Courier", "Almanac"))
+    registry = (("Marquee\\Type0", "sz", "Mask", "*.c,*.h"), ("Marquee\\Type0", "sz", "Description", "C"),
+                ("Almanac\\Format1", "sz", "Name", "ISO"), ("Almanac\\Format1", "sz", "Format", "%F"))
+    t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2], size=(80, 25), registry=registry)
+    # Texts of the windows' own: the plug-ins menu shows some of their titles.
+    open_plugin(t, mq[3])
+    look(mq[4])
+    t.key("TAB")  # onto the file types' button
+    t.key("ENTER")
+    look(mq[10], True)
+    t.key("F4")
+    look(mq[12])  # "File type" would be found in the list's title too
+    t.key("ESC")
+    wait_text(t, mq[10])
+    t.key("DEL")
+    look(mq[15])
+    t.key("ESC")
+    wait_text(t, mq[10])
+    t.key("ESC")
+    look(mq[4])
+    leave(mq[4])
+    open_plugin(t, co[2])
+    look(co[4])
+    leave(co[4])
+    open_plugin(t, al[0])
+    look(al[12], True)
+    choose(al[2][2:])
+    look(al[11], True)
+    leave(al[11])
+    for item, title in ((1, al[24]), (2, al[28]), (3, al[29]), (4, al[22])):
+        open_plugin(t, al[0])
+        choose(al[item][2:], "F4")
+        look(title)
+        leave(title)
+        wait_text(t, al[12])
+        leave(al[12])
+    open_plugin(t, al[0])
+    choose(al[4][2:])
+    look(al[55])  # the calendar's Today
+    t.key("ESC")
+    # the plug-ins configuration menu, from the panels
+    t.start_host(None, lang=lang, locale=LANGUAGES[lang][2], size=(80, 25))
+    configure(t, co[9])
+    look(co[10])
+    if faults:
+        raise Failure("\n  ".join(["windows that do not fit 80 x 25:"] + faults))
+
+
+# ---------------------------------------------------------------------------
 # Almanac: what it delivers lands in the file, the clipboard, the screen.
+def open_almanac(t):
+    open_plugin(t, messages(t, "Almanac", "English")[0])
+
+
 import datetime
 
 
@@ -554,7 +656,7 @@ def almanac_quick_insert(t):
     t.start_host("text\r\n", registry=almanac(("Auto", "dword", "Custom", 1),
                                               ("Auto", "sz", "Format", "<%Y-%m-%d|%%>")))
     before = today("%Y-%m-%d")
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Insert the date and time")
     t.key("ENTER")
     wait_file_one_of(t, {"<%s|%%>text\r\n" % d for d in (before, today("%Y-%m-%d"))})
@@ -566,7 +668,7 @@ def almanac_formats_menu(t):
         ("Format1", "sz", "Name", "Year"), ("Format1", "sz", "Format", "[%Y]"),
         ("Format1", "dword", "Mode", 0x10001)))  # by origin, delivered at once
     before = today("%Y")
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Formats...")
     t.key("ENTER")
     highlight(t, "Year")
@@ -575,7 +677,7 @@ def almanac_formats_menu(t):
 
 
 def calendar_day(t):
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Calendar...")
     t.key("ENTER")
     wait_text(t, "Today")
@@ -610,7 +712,7 @@ def almanac_indicator(t):
     t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Custom", 1),
                                               ("Indicator", "sz", "Format", "TICK %Y"),
                                               ("Indicator", "dword", "Pause", 1500)))
-    open_plugin(t, "Almanac")
+    open_almanac(t)
     highlight(t, "Show the time on the screen")
     t.key("ENTER")
     # shown at the top right, then what was there comes back
