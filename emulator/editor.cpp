@@ -140,8 +140,11 @@ void EditorModel::SetOptions(FARDWORD O) {
   ScrollToCursor();
 }
 
-void EditorModel::SetAnsiMode(bool A) { Ansi = A; }
-bool EditorModel::AnsiMode() const { return Ansi; }
+void EditorModel::SetAnsiMode(bool A) { AnsiSetting = A ? 1 : 0; }
+// 1.75 opens files in the ANSI table unless told otherwise.
+bool EditorModel::AnsiMode() const {
+  return AnsiSetting >= 0 ? AnsiSetting == 1 : Host == HostProfile::Classic;
+}
 
 void EditorModel::SetCursor(int L, int P) {
   CurLineNo = L;
@@ -477,7 +480,7 @@ int EditorModel::InsertText(const std::u16string &Typed) {
   size_t AfterStart = 0;  // overtyped characters of After
   std::string AfterEol = Cur.Eol;
   std::string Break = NewLineBreak();
-  bool LfBreaks = IsLaterHost(Host);
+  bool LfBreaks = Host == HostProfile::Later;  // 2.0 takes an LF as a character, as 1.7x does
   int LineNo = CurLineNo;
   size_t Run = 0;
   auto Flush = [&](size_t End) {

@@ -21,12 +21,13 @@ namespace emu {
 
 // Which host the emulator plays. Classic: the 1.7x host as 1.75 is (the
 // default). Later: the 3.0 host running a 1.x plug-in through its translation
-// layer (lines break at LF too, texts handed out live only until the next call
-// of the same kind, AnsiMode 0, ECTL_SELECT checks its record first, every
-// text converted between the Unicode document and a single-byte code page).
-// Later20: the first Unicode host, 2.0, through its own such layer; it differs
-// from 3.0 in its clipboard formats, its version and the file name it hands
-// out. Early: the 1.7x host before 1.70 beta 5, which has no ECTL_DELETEBLOCK.
+// layer (inserted text breaks at LF too, texts handed out live only until the
+// next call of the same kind, AnsiMode 0, ECTL_SELECT checks its record first,
+// every text converted between the Unicode document and a single-byte code
+// page). Later20: the first Unicode host, 2.0, through its own such layer; it
+// differs from 3.0 in its clipboard formats, its version, the file name it
+// hands out (in OEM) and inserted text (an LF is a character, as in 1.7x).
+// Early: the 1.7x host before 1.70 beta 5, which has no ECTL_DELETEBLOCK.
 enum class HostProfile { Classic, Later, Early, Later20 };
 
 // The hosts that hold Unicode text and run a 1.x plug-in through a layer.
@@ -74,7 +75,7 @@ public:
   void SetWindow(int SizeX, int SizeY);  // default 80 x 23
   void SetTabSize(int TabSize);          // default 8
   void SetOptions(FARDWORD Options);     // EOPT_*; EOPT_CURSORBEYONDEOL by default
-  void SetAnsiMode(bool Ansi);           // code table: OEM (default) or ANSI
+  void SetAnsiMode(bool Ansi);           // code table: OEM or ANSI (1.75's default)
   bool AnsiMode() const;
   void SetCursor(int Line, int Pos);     // real position; view follows
   void SetView(int TopScreenLine, int LeftPos);
@@ -159,7 +160,7 @@ private:
   std::string FileName;
   int SizeX = 80, SizeY = 23, TabSize = 8;
   FARDWORD Options = EOPT_CURSORBEYONDEOL;  // the hosts' default
-  bool Ansi = false;
+  int AnsiSetting = -1;  // -1: the host's default
   HostProfile Host = HostProfile::Classic;
   int CurLineNo = 0, CurPosNo = 0, Top = 0, Left = 0, OvertypeOn = 0;
   bool Changed = false;

@@ -112,7 +112,7 @@ int EditorModel::GetInfo(EditorInfo *I) {
   I->Overtype = OvertypeOn;
   I->BlockType = Blk.Type;
   I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
-  I->AnsiMode = Ansi && !IsLaterHost(Host) ? 1 : 0;
+  I->AnsiMode = AnsiMode() && !IsLaterHost(Host) ? 1 : 0;
   I->TableNum = -1;
   if (IsLaterHost(Host)) {
     unsigned Page = EditorCodePage();
@@ -144,7 +144,7 @@ int EditorModel::ConvertInPlace(int Command, EditorConvertText *C) const {
     return 1;
   }
 #ifdef _WIN32
-  if (Ansi) {
+  if (AnsiMode()) {
     if (Command == ECTL_EDITORTOOEM)
       CharToOemBuffA(C->Text, C->Text, static_cast<DWORD>(C->TextLength));
     else
@@ -247,7 +247,7 @@ int EditorModel::Control(int Command, void *Param) {
     // The 1.7x host types OEM text into an ANSI editor as ANSI.
     std::string Typed(Text);
 #ifdef _WIN32
-    if (Ansi && !Typed.empty())
+    if (AnsiMode() && !Typed.empty())
       OemToCharBuffA(&Typed[0], &Typed[0], static_cast<DWORD>(Typed.size()));
 #endif
     return InsertText(UnitsOf(Typed.data(), Typed.size()));

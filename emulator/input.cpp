@@ -72,7 +72,17 @@ std::string FromWide(const std::wstring &Wide, UINT CodePage) {
   return Text;
 }
 
-UINT EditorCodePage(const EditorModel &Editor) { return Editor.AnsiMode() ? CP_ACP : CP_OEMCP; }
+// The page of the 1.7x hosts' table, in which they exchange text.
+UINT TableCodePage(const EditorModel &Editor) { return Editor.AnsiMode() ? CP_ACP : CP_OEMCP; }
+
+// The 1.7x hosts hold the file's bytes: text in the table's page goes in and
+// comes out as those bytes.
+std::string TableBytes(const EditorModel &Editor, const std::wstring &Wide) {
+  return FromWide(Wide, Editor.CodePage());
+}
+std::wstring FromTableBytes(const EditorModel &Editor, const std::string &Bytes) {
+  return ToWide(Bytes, Editor.CodePage());
+}
 
 std::wstring WideOf(const std::u16string &Units) { return std::wstring(Units.begin(), Units.end()); }
 
@@ -105,10 +115,12 @@ void CopyEditorBlock(Emulator &E) {
       PutNamedBlock(BorlandBlockTypeFormat, &BorlandColumnBlock, 1);
     }
   } else {
-    std::string Oem = FromWide(Wide, CP_OEMCP), Ansi = FromWide(Wide, CP_ACP);
+    // The block's bytes in the table's page, the other two converted.
+    std::wstring Text = ToWide(TableBytes(E.Editor, Wide), TableCodePage(E.Editor));
+    std::string Oem = FromWide(Text, CP_OEMCP), Ansi = FromWide(Text, CP_ACP);
     PutClipboardBlock(CF_OEMTEXT, Oem.c_str(), Oem.size() + 1);
     PutClipboardBlock(CF_TEXT, Ansi.c_str(), Ansi.size() + 1);
-    PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), WideSize);
+    PutClipboardBlock(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
     if (Column) PutNamedBlock(VerticalBlockFormat, Oem.c_str(), Oem.size() + 1);
   }
   CloseClipboard();
@@ -149,7 +161,8 @@ void PasteClipboard(Emulator &E) {
       Wide = WideFromBlock(Bytes);
     }
   } else {
-    UINT CodePage = EditorCodePage(E.Editor);
+    // In the table's page, then as the file's bytes.
+    UINT CodePage = TableCodePage(E.Editor);
     if (ReadClipboardBlock(VerticalBlock, &Bytes)) {
       Column = true;
       Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
@@ -159,6 +172,7 @@ void PasteClipboard(Emulator &E) {
     } else if (ReadClipboardBlock(CodePage == CP_ACP ? CF_TEXT : CF_OEMTEXT, &Bytes)) {
       Wide = ToWide(UpToNul(Bytes), CodePage);
     }
+    Wide = FromTableBytes(E.Editor, FromWide(Wide, CodePage));
   }
   CloseClipboard();
   E.Editor.PasteText(std::u16string(Wide.begin(), Wide.end()), Column);

@@ -211,9 +211,22 @@ Plugin *Emulator::Load(const std::string &Path, const std::string &RootKey,
   Plugin *Loaded = P.get();
   Plugins.push_back(std::move(P));
   HandStartupInfo(Loaded);
-  memset(&Loaded->InfoPattern, 0xA5, sizeof Loaded->InfoPattern);
-  Loaded->Info = Loaded->InfoPattern;
-  Loaded->GetPluginInfo(&Loaded->Info);
+  // The record is the host's: PluginInfo and a reserved tail, 44 bytes on
+  // 32-bit and 80 on x86-64. 1.75 and 2.0 hand it zeroed, 3.0 with its size
+  // in StructSize; the older 1.7x hosts are played with a pattern, so that a
+  // test sees which fields were written.
+  const size_t Reserved = sizeof(void *) == 4 ? 4 : 8;
+  unsigned char Record[sizeof(PluginInfo) + 8];
+  memset(Record, Profile == HostProfile::Early ? 0xA5 : 0, sizeof Record);
+  if (Profile == HostProfile::Later) ((PluginInfo *)Record)->StructSize = (int)(sizeof(PluginInfo) + Reserved);
+  memcpy(&Loaded->InfoPattern, Record, sizeof(PluginInfo));
+  Loaded->GetPluginInfo((PluginInfo *)Record);
+  memcpy(&Loaded->Info, Record, sizeof(PluginInfo));
+  for (size_t I = sizeof(PluginInfo); I < sizeof(PluginInfo) + Reserved; I++)
+    if (Record[I] != (Profile == HostProfile::Early ? 0xA5 : 0)) {
+      AddFailure(Loaded->Path + ": GetPluginInfo wrote past its record");
+      break;
+    }
   return Loaded;
 }
 

@@ -367,7 +367,9 @@ TEST_P(AlmanacFormatsHosts, RuntimeTextsReachTheEditorAsTheSampleShowsThem) {
   CharToOemBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
   SetSlot(1, "Zone", "%Z", 0x10001);  // at once, by origin
   ASSERT_TRUE(LoadAlmanac());
-  H.Editor.SetCodePage(IsLaterHost(H.Profile) ? 65001 : GetOEMCP());
+  // The file in the editor's table: 1.75 opens files in the ANSI one.
+  H.Editor.SetProfile(H.Profile);
+  H.Editor.SetCodePage(IsLaterHost(H.Profile) ? 65001 : H.Editor.AnsiMode() ? GetACP() : GetOEMCP());
   H.Editor.SetText("");
   Menu(1);
   Menu(1);

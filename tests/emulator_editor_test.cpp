@@ -632,6 +632,7 @@ TEST(EditorControl, RecordsCallsAndRejectsMissingRecords) {
 
 TEST(EditorControl, OemConversionKeepsOemText) {
   EditorModel E;
+  E.SetAnsiMode(false);
   char Text[] = "abc\x80";
   EditorConvertText C = {Text, 4};
   EXPECT_NE(E.Control(ECTL_EDITORTOOEM, &C), 0);

@@ -37,11 +37,13 @@ std::string CrLf(const std::string &S) {
   return R;
 }
 
-std::string OemToWide(const std::string &S) {
+std::string ToWide(UINT CodePage, const std::string &S) {
   std::wstring W(S.size(), L'\0');
-  W.resize(MultiByteToWideChar(CP_OEMCP, 0, S.data(), (int)S.size(), &W[0], (int)W.size()));
+  W.resize(MultiByteToWideChar(CodePage, 0, S.data(), (int)S.size(), &W[0], (int)W.size()));
   return Wide(W);
 }
+std::string OemToWide(const std::string &S) { return ToWide(CP_OEMCP, S); }
+std::string AnsiToWide(const std::string &S) { return ToWide(CP_ACP, S); }
 
 }  // namespace
 
@@ -75,15 +77,25 @@ TEST_P(MarqueeBlocks, StreamCopyIsOnTheClipboardInThreeFormats) {
   EXPECT_EQ(H.Editor.GetText(), Lines(0, 10));
 }
 
+// Every byte of the editor's table: in its own page on the clipboard, in the
+// others as the system converts it, and back byte for byte.
 TEST_P(MarqueeBlocks, CharactersAbove127RoundTrip) {
   std::string High;
   for (int C = 128; C < 256; C++) High += (char)C;
   H.Editor.SetText(High + "\n\n");
   H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 0, 128, 1));
   Copy();
-  EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(High));
-  EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(OemToAnsi(High)));
-  EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == OemToWide(High));
+  if (EditorTableIsAnsi()) {
+    std::string Oem = High;
+    CharToOemBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
+    EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(High));
+    EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(Oem));
+    EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == AnsiToWide(High));
+  } else {
+    EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(High));
+    EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(OemToAnsi(High)));
+    EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == OemToWide(High));
+  }
   PasteAt(0, 2);
   EXPECT_TRUE(H.Editor.Line(1).Text == High) << "pasted back byte for byte";
 }
@@ -202,7 +214,7 @@ TEST_P(MarqueeBlocks, ColumnBlocksTravelThroughEveryMarker) {
     H.Editor.SetText(Before);
     FillClipboard(C.Clip);
     PasteAt(0, 1);
-    EXPECT_EQ(H.Editor.GetText(), C.After);
+    EXPECT_EQ(H.Editor.GetText(), InEditorTable(C.After));
   }
 }
 
@@ -433,25 +445,27 @@ TEST_P(MarqueeBlocks, PasteTakesTextFromOtherPrograms) {
   struct Case {
     const char *Why;
     std::vector<std::pair<UINT, std::string>> Clip;
-    std::string After;  // "" for no change and no redraw
+    std::string After;      // "" for no change and no redraw
+    std::string AnsiAfter;  // in an editor of the ANSI table, where it differs
   } Cases[] = {
       {"Unicode text only, converted to OEM", {{CF_UNICODETEXT, Wide(L"caf\u00e9 \u00bd\r\nx")}},
-       "caf\x82 \xAB\nx\n"},
-      {"ANSI text only", {{CF_TEXT, Z("caf\xE9")}}, "caf\x82\n"},
-      // Characters without an OEM form: the closest one, else '?', one for
-      // each UTF-16 unit (a pair of surrogates makes two), never a NUL.
+       "caf\x82 \xAB\nx\n", "caf\xE9 \xBD\nx\n"},
+      {"ANSI text only", {{CF_TEXT, Z("caf\xE9")}}, "caf\x82\n", "caf\xE9\n"},
+      // Characters without a form in the table's page: the closest one, else
+      // '?', one for each UTF-16 unit (a pair of surrogates makes two), never
+      // a NUL.
       {"Unicode text beyond the OEM code page",
        {{CF_UNICODETEXT, Wide(L"\u201Cq\u201D \u2014\u2013 \u6F22\u5B57 \u2026\u20AC \U0001F600 end")}},
-       "\"q\" -- ?? .? ?? end\n"},
+       "\"q\" -- ?? .? ?? end\n", "\x93q\x94 \x97\x96 ?? \x85\x80 ?? end\n"},
       {"ANSI text beyond the OEM code page", {{CF_TEXT, Z("\x93q\x94 \x97 \x80 end")}},
-       "\"q\" - ? end\n"},
+       "\"q\" - ? end\n", "\x93q\x94 \x97 \x80 end\n"},
       {"another format first, then text", {{Other, Z("other")}, {CF_TEXT, Z("plain")}},
-       "plain\n"},
+       "plain\n", ""},
       // (Wine terminates text formats itself; a registered format shows the bound.)
-      {"vertical block without a terminator", {{VerticalBlockFormat(), "ab\r\ncd"}}, "ab\ncd"},
+      {"vertical block without a terminator", {{VerticalBlockFormat(), "ab\r\ncd"}}, "ab\ncd", ""},
       {"an empty vertical block does not fall back to the text",
-       {{CF_OEMTEXT, Z("text")}, {VerticalBlockFormat(), Z("")}}, ""},
-      {"no text at all", {{Other, Z("other")}}, ""},
+       {{CF_OEMTEXT, Z("text")}, {VerticalBlockFormat(), Z("")}}, "", ""},
+      {"no text at all", {{Other, Z("other")}}, "", ""},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
@@ -460,8 +474,9 @@ TEST_P(MarqueeBlocks, PasteTakesTextFromOtherPrograms) {
     Send(P, {Press(0, 1, R)});
     int Redraws = H.Editor.RedrawCount();
     Send(P, {Release(0, 1)});
-    EXPECT_EQ(H.Editor.GetText(), C.After.empty() ? "\n" : C.After);
-    if (C.After.empty()) EXPECT_EQ(H.Editor.RedrawCount(), Redraws) << "no redraw";
+    std::string After = EditorTableIsAnsi() && !C.AnsiAfter.empty() ? C.AnsiAfter : C.After;
+    EXPECT_EQ(H.Editor.GetText(), After.empty() ? "\n" : After);
+    if (After.empty()) EXPECT_EQ(H.Editor.RedrawCount(), Redraws) << "no redraw";
   }
 }
 

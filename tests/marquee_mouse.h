@@ -137,6 +137,16 @@ protected:
     if (emu::IsLaterHost(Profile())) return {CF_UNICODETEXT};
     return {CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT};
   }
+  // Whether the editor holds its text in the ANSI table, as 1.75 opens files.
+  bool EditorTableIsAnsi() {
+    H.Editor.SetProfile(Profile());
+    return !emu::IsLaterHost(Profile()) && H.Editor.AnsiMode();
+  }
+  // OEM text as the editor holds it.
+  std::string InEditorTable(std::string Oem) {
+    if (EditorTableIsAnsi() && !Oem.empty()) OemToCharBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
+    return Oem;
+  }
   void ExpectCursor(int Line, int Pos) {
     EXPECT_EQ(H.Editor.CurLine(), Line);
     EXPECT_EQ(H.Editor.CurPos(), Pos);

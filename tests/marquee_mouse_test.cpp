@@ -335,7 +335,7 @@ TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
     ResetHost();
     Plugin *P = LoadWithMethod(1);
     ASSERT_TRUE(P);
-    H.Editor.SetText(std::string(C.Line) + "\nnext\n");
+    H.Editor.SetText(InEditorTable(std::string(C.Line) + "\nnext\n"));
     H.Editor.SetOptions(C.Options);
     Send(P, {Press(C.X, 1, C.Buttons), Release(C.X, 1), Double(C.X, 1, C.Buttons, 0, C.Result)});
     ExpectBlock(C.Block);
@@ -379,7 +379,7 @@ TEST_P(MarqueeMouse, WordCharactersFollowTheFileType) {
     Plugin *P = LoadWithMethod(1);
     ASSERT_TRUE(P);
     H.Editor.SetFileName("C:\\work\\" + C.FileName);
-    H.Editor.SetText(std::string(C.Line) + "\n");
+    H.Editor.SetText(InEditorTable(std::string(C.Line) + "\n"));
     Send(P, {Press(C.X, 1, L), Release(C.X, 1), Double(C.X, 1, L)});
     ExpectBlock(Block(BTYPE_STREAM, 0, C.Start, C.Width, 1));
   }
@@ -418,8 +418,11 @@ TEST_P(MarqueeMouse, DoubleClickTraceEndToEnd) {
   Send(P, {Double(6, 1, L)});
   ExpectBlock(Block(BTYPE_STREAM, 0, 4, 10, 1));
   ExpectCursor(0, 14);
-  EXPECT_EQ(Commands(), (std::vector<int>{ECTL_GETINFO, ECTL_GETSTRING, ECTL_EDITORTOOEM,
-                                          ECTL_SELECT, ECTL_SETPOSITION, ECTL_REDRAW}));
+  // (A line of the ANSI table needs no conversion: word characters are ANSI.)
+  std::vector<int> Word = {ECTL_GETINFO, ECTL_GETSTRING, ECTL_EDITORTOOEM,
+                           ECTL_SELECT,  ECTL_SETPOSITION, ECTL_REDRAW};
+  if (EditorTableIsAnsi()) Word.erase(Word.begin() + 2);
+  EXPECT_EQ(Commands(), Word);
   // The release copies it in the text formats, in order.
   Send(P, {Release(6, 1)});
   std::vector<UINT> Formats = ClipboardFormats(), First = CopiedTextFormats();

@@ -39,10 +39,18 @@ static void FillAnsi(void *Data, const char *Text, size_t Length) {
   OemToCharA((char *)Data, (char *)Data);
 }
 
-static void FillUnicode(void *Data, const char *Text, size_t Length) {
+static void FillUnicodeFrom(UINT CodePage, void *Data, const char *Text, size_t Length) {
   WCHAR *Wide = (WCHAR *)Data;
-  int Count = MultiByteToWideChar(CP_OEMCP, 0, Text, -1, Wide, (int)(Length + 1));
+  int Count = MultiByteToWideChar(CodePage, 0, Text, -1, Wide, (int)(Length + 1));
   if (Count <= 0) Wide[0] = 0;
+}
+
+static void FillUnicode(void *Data, const char *Text, size_t Length) {
+  FillUnicodeFrom(CP_OEMCP, Data, Text, Length);
+}
+
+static void FillUnicodeFromAnsi(void *Data, const char *Text, size_t Length) {
+  FillUnicodeFrom(CP_ACP, Data, Text, Length);
 }
 
 static void FillBytes(void *Data, const char *Bytes, size_t Size) { memcpy(Data, Bytes, Size); }
@@ -74,9 +82,15 @@ static bool OpenClipboardSoon() {
   return false;
 }
 
-static bool PutTextFormats(const char *Text, bool Column) {
+static bool PutTextFormats(const char *Text, const char *AnsiText, bool Column) {
   size_t Length = Text ? strlen(Text) : 0;
   if (!Length) return true;
+  // The editor's own ANSI text, where it has one, gives the ANSI and UTF-16
+  // formats every character the OEM page lacks.
+  size_t AnsiLength = AnsiText ? strlen(AnsiText) : 0;
+  const char *Unicode = AnsiText ? AnsiText : Text;
+  size_t UnicodeLength = AnsiText ? AnsiLength : Length;
+  void (*FillUnicodeText)(void *, const char *, size_t) = AnsiText ? FillUnicodeFromAnsi : FillUnicode;
   UINT Vertical = 0, VerticalUnicode = 0, ColumnSelect = 0, BorlandBlockType = 0;
   if (Column) {
     Vertical = RegisterClipboardFormatA(VerticalBlockFormat);
@@ -88,10 +102,12 @@ static bool PutTextFormats(const char *Text, bool Column) {
   if (!OpenClipboardSoon()) return false;
   EmptyClipboard();
   SetClipboardBlock(CF_OEMTEXT, Length + 1, FillOem, Text, Length);
-  SetClipboardBlock(CF_TEXT, Length + 1, FillAnsi, Text, Length);
-  // One UTF-16 unit per OEM byte is enough: a double-byte character makes one.
+  if (AnsiText) SetClipboardBlock(CF_TEXT, AnsiLength + 1, FillOem, AnsiText, AnsiLength);
+  else SetClipboardBlock(CF_TEXT, Length + 1, FillAnsi, Text, Length);
+  // One UTF-16 unit per byte is enough: a double-byte character makes one.
   if (PlatformIsNT)
-    SetClipboardBlock(CF_UNICODETEXT, 2 * (Length + 1), FillUnicode, Text, Length);
+    SetClipboardBlock(CF_UNICODETEXT, 2 * (UnicodeLength + 1), FillUnicodeText, Unicode,
+                      UnicodeLength);
   if (Column) {
     SetClipboardBlock(Vertical, Length + 1, FillOem, Text, Length);
     // The rows again in UTF-16, which 2.0 and the 1.7x hosts read where the
@@ -103,7 +119,8 @@ static bool PutTextFormats(const char *Text, bool Column) {
     static const char NoRows[4] = {0, 0, 0, 0};
     static const char Borland[1] = {BORLAND_COLUMN_BLOCK};
     if (VerticalUnicode)
-      SetClipboardBlock(VerticalUnicode, 2 * (Length + 1), FillUnicode, Text, Length);
+      SetClipboardBlock(VerticalUnicode, 2 * (UnicodeLength + 1), FillUnicodeText, Unicode,
+                        UnicodeLength);
     if (ColumnSelect) SetClipboardMark(ColumnSelect, NoRows, sizeof NoRows);
     if (BorlandBlockType) SetClipboardMark(BorlandBlockType, Borland, sizeof Borland);
   }
@@ -111,9 +128,13 @@ static bool PutTextFormats(const char *Text, bool Column) {
   return true;
 }
 
-bool PutClipboardText(const char *Text) { return PutTextFormats(Text, false); }
+bool PutClipboardText(const char *Text, const char *AnsiText) {
+  return PutTextFormats(Text, AnsiText, false);
+}
 
-bool PutColumnClipboardText(const char *Text) { return PutTextFormats(Text, true); }
+bool PutColumnClipboardText(const char *Text, const char *AnsiText) {
+  return PutTextFormats(Text, AnsiText, true);
+}
 
 // The data of another program is read only within its block: a text without
 // a terminator ends at the block's end.

@@ -10,9 +10,12 @@
 extern bool PlatformIsNT;
 
 // Empties the clipboard and places Text as CF_OEMTEXT, CF_TEXT and (NT)
-// CF_UNICODETEXT, in that order. An empty or null Text leaves the clipboard
-// alone. False only when the clipboard can't be opened.
-bool PutClipboardText(const char *Text);
+// CF_UNICODETEXT, in that order. AnsiText, where not null, is the same text
+// as the editor holds it in the ANSI page: the ANSI and UTF-16 formats come
+// from it, so that no character the OEM page lacks is lost. An empty or null
+// Text leaves the clipboard alone. False only when the clipboard can't be
+// opened.
+bool PutClipboardText(const char *Text, const char *AnsiText);
 // A column block: Text holds its rows, each followed by CR LF. As
 // PutClipboardText, and in the same opening after the text formats what every
 // host's paste reads as a column: "FAR_VerticalBlock" (the OEM rows, as the
@@ -20,7 +23,7 @@ bool PutClipboardText(const char *Text);
 // 2.0 reads them), and the marks by which 3.0 and other editors know that the
 // text is a column block: "MSDEVColumnSelect" (a 32-bit zero) and "Borland
 // IDE Block Type" (one byte, 2).
-bool PutColumnClipboardText(const char *Text);
+bool PutColumnClipboardText(const char *Text, const char *AnsiText);
 // After a later host's own column copy (its UTF-16 text and its marks): adds
 // "FAR_VerticalBlock" with the rows in OEM, and the UTF-16 rows under
 // "FAR_VerticalBlock_Unicode" where the host left a mark of a 32-bit zero

@@ -120,12 +120,17 @@ static void CopyFindingBounds(BlockBounds *Bounds) {
   StartText(&Text);
   ReadBlock(Info, Bounds, &Text);
   if (Text.Text && !Text.Failed && Text.Length <= INT_MAX) {
+    // A 1.7x editor in the ANSI table holds ANSI text: kept as it is beside
+    // the OEM text, whose page may lack some of its characters.
+    char *AnsiText = Info.AnsiMode ? (char *)malloc(Text.Length + 1) : NULL;
+    if (AnsiText) memcpy(AnsiText, Text.Text, Text.Length + 1);
     EditorConvertText Convert = {Text.Text, (int)Text.Length};
     StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
     // A column block goes as text too, so that other programs get these rows
     // and not the text of an older copy.
-    if (Stream) PutClipboardText(Text.Text);
-    else PutColumnClipboardText(Text.Text);
+    if (Stream) PutClipboardText(Text.Text, AnsiText);
+    else PutColumnClipboardText(Text.Text, AnsiText);
+    free(AnsiText);
   }
   ReleaseText(&Text);
 }

@@ -92,11 +92,14 @@ static void SelectWord(MouseEventContext *Context, int X, int Y, DWORD Buttons) 
   if (!Text) return;
   if (Length) memcpy(Text, Line.StringText, (size_t)Length);
   Text[Length] = 0;
-  // Word characters are ANSI codes: the line goes to OEM through the host,
-  // then to ANSI.
-  EditorConvertText Convert = {Text, Length};
-  StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
-  OemToCharBuffA(Text, Text, (DWORD)Length + 1);
+  // Word characters are ANSI codes: a line of another table goes to OEM
+  // through the host, then to ANSI (an ANSI one is taken as it is: the OEM
+  // page may lack some of its letters).
+  if (!Info.AnsiMode) {
+    EditorConvertText Convert = {Text, Length};
+    StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
+    OemToCharBuffA(Text, Text, (DWORD)Length + 1);
+  }
   int Start, End;
   FindWord((const unsigned char *)Text, Length, Info.CurPos, WordChars, &Start, &End);
   free(Text);
