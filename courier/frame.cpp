@@ -18,11 +18,18 @@ const char *GetMessageText(int MsgNumber) {
   return Text ? Text : "";
 }
 
-void ShowError(int MsgNumber) {
-  const char *Lines[3] = {GetMessageText(MErrorTitle), GetMessageText(MsgNumber),
-                          GetMessageText(MOk)};
-  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, NULL, Lines, 3, 1);
+static void ShowBox(FARDWORD Flags, int MsgNumber, int HintNumber) {
+  const char *Lines[4];
+  int Count = 0;
+  Lines[Count++] = GetMessageText(MErrorTitle);
+  Lines[Count++] = GetMessageText(MsgNumber);
+  if (HintNumber) Lines[Count++] = GetMessageText(HintNumber);
+  Lines[Count++] = GetMessageText(MOk);
+  StartupInfo.Message(StartupInfo.ModuleNumber, Flags, NULL, Lines, Count, 1);
 }
+
+void ShowError(int MsgNumber, int HintNumber) { ShowBox(FMSG_WARNING, MsgNumber, HintNumber); }
+void ShowNotice(int MsgNumber, int HintNumber) { ShowBox(0, MsgNumber, HintNumber); }
 
 // Screens saved by the busy notices alive and blocks held, oldest first. A
 // failure jumps over a notice's destructor and a block's release;

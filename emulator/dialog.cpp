@@ -28,6 +28,19 @@ size_t EditLimit(const FarDialogItem &I) {
   return (I.Flags & EditPathFlag) ? 259 : 511;
 }
 
+// Enter in a line of a multi-line editor (a run of DIF_EDITOR edits), the
+// cursor at the line's end: the lines below move down a row when the last
+// line is empty, the focus goes to the new empty line; the dialog stays.
+void EnterInEditor(std::vector<FarDialogItem> &Items, int *Focused) {
+  int K = *Focused, Last = K;
+  while (Last + 1 < (int)Items.size() && IsEdit(Items[Last + 1]) && (Items[Last + 1].Flags & DIF_EDITOR))
+    Last++;
+  if (Items[Last].Data[0] || Last == K) return;
+  for (int I = Last; I > K + 1; I--) memcpy(Items[I].Data, Items[I - 1].Data, sizeof Items[I].Data);
+  memset(Items[K + 1].Data, 0, sizeof Items[K + 1].Data);
+  *Focused = K + 1;
+}
+
 void ChooseRadio(std::vector<FarDialogItem> &Items, int K) {
   int Start = K;
   while (Start > 0 && !(Items[Start].Flags & DIF_GROUP) && IsRadio(Items[Start - 1])) Start--;
@@ -106,9 +119,11 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
       if (Touchable(S.first)) SetItemState(S.first, S.second);
     if (Ans.During) Ans.During(Items.data(), N);
     if (Ans.Actions.empty()) {
-      // The short form: the dialog closes with the item named.
+      // The short form: the dialog closes with the item named, as a click
+      // on it does (the focus goes there).
       if (Ans.Close != -1 && Touchable(Ans.Close)) {
         if (Items[Ans.Close].Type == DI_BUTTON) Items[Ans.Close].Selected = 1;
+        if (Focusable(Items[Ans.Close])) Focused = Ans.Close;
         D.Result = Ans.Close;
       }
       Closed = true;
@@ -136,6 +151,11 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
           Closed = true;
           break;
         case DialogAction::Enter: {
+          if (Focused >= 0 && IsEdit(Items[Focused]) && Items[Focused].Type != DI_COMBOBOX &&
+              (Items[Focused].Flags & DIF_EDITOR) && !(Items[Focused].Flags & DIF_READONLY)) {
+            EnterInEditor(Items, &Focused);
+            break;
+          }
           if (Focused >= 0 && Items[Focused].Type == DI_BUTTON) {
             Press(Focused);
             break;

@@ -68,7 +68,10 @@ struct MenuAnswer {
 };
 
 // One thing the user does in a dialog. The host's rules decide what follows:
-// Enter on a button presses it; Enter elsewhere closes through the first
+// Enter on a button presses it; Enter in a line of a multi-line editor
+// (DIF_EDITOR) opens a new line below it when the editor's last line is
+// empty, else does nothing (the cursor taken to stand at the line's end);
+// Enter elsewhere closes through the first
 // item with DefaultButton, else returns the focused item; Space and a click
 // press a button, toggle a check box and choose a radio button; Esc gives -1.
 struct DialogAction {
@@ -91,7 +94,8 @@ inline DialogAction ClickItem(int Item) { return {DialogAction::Click, Item, {},
 
 // What the user does in a dialog before closing it: either the acts in
 // order (Actions, which must end in a close), or the short form: edit texts
-// and states set, then the dialog closed with item Close (-1: Esc).
+// and states set, then the dialog closed with item Close as a click on it
+// closes it (the focus goes there; -1: Esc).
 struct DialogAnswer {
   std::vector<std::pair<int, std::string>> Texts;  // item, new edit text
   std::vector<std::pair<int, int>> Selected;       // item, state (radio: 1 chooses it)

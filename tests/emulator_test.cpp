@@ -220,6 +220,52 @@ TEST_F(EmulatorServices, DialogActionsFollowTheHostsRules) {
   EXPECT_EQ(H.TakeFailures().size(), 1u) << "a dialog that is never closed";
 }
 
+// Enter in a line of a multi-line editor (a run of DIF_EDITOR edits) never
+// closes the dialog, as the real hosts showed: with the last line empty the
+// lines below the cursor's move down and the cursor goes to the new line.
+TEST_F(EmulatorServices, EnterInAMultiLineEditorOpensALine) {
+  enum { Name, Line1, Line2, Line3, Ok, Count };
+  struct {
+    const char *Why;
+    std::vector<const char *> Typed;  // lines 1 to 3 before Enter
+    int At;                           // the line Enter is pressed in
+    std::vector<const char *> After;
+    int Focus;
+  } Cases[] = {
+      {"at the end of the text", {"a", "", ""}, Line1, {"a", "", ""}, Line2},
+      {"the lines below move down", {"a", "b", ""}, Line1, {"a", "", "b"}, Line2},
+      {"a full editor takes no line", {"a", "b", "c"}, Line1, {"a", "b", "c"}, Line1},
+      {"in the last line", {"a", "b", ""}, Line3, {"a", "b", ""}, Line3},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    FarDialogItem Items[Count];
+    memset(Items, 0, sizeof Items);
+    Items[Name].Type = DI_EDIT;
+    for (int L = Line1; L <= Line3; L++) Items[L].Type = DI_EDIT, Items[L].Flags = DIF_EDITOR;
+    Items[Ok].Type = DI_BUTTON, Items[Ok].DefaultButton = 1;
+    DialogAnswer A;
+    for (int L = 0; L < 3; L++) A.Actions.push_back(TypeText(Line1 + L, C.Typed[L]));
+    A.Actions.push_back(FocusItem(C.At));
+    A.Actions.push_back(PressEnter());
+    A.Actions.push_back(PressEsc());
+    H.AnswerDialog(A);
+    EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, Count), -1) << "still open";
+    for (int L = 0; L < 3; L++) EXPECT_STREQ(Items[Line1 + L].Data, C.After[L]) << "line " << L + 1;
+    for (int I = 0; I < Count; I++) EXPECT_EQ(Items[I].Focus, I == C.Focus) << "item " << I;
+  }
+  // Elsewhere Enter still closes through the default button.
+  FarDialogItem Items[Count];
+  memset(Items, 0, sizeof Items);
+  Items[Name].Type = DI_EDIT, Items[Name].Focus = 1;
+  Items[Ok].Type = DI_BUTTON, Items[Ok].DefaultButton = 1;
+  DialogAnswer A;
+  A.Actions = {PressEnter()};
+  H.AnswerDialog(A);
+  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, Count), Ok);
+  ExpectNoEmulatorFailures();
+}
+
 TEST_F(EmulatorServices, DialogHistoriesOnlyForAConfirmedDialog) {
   FarDialogItem Items[2];
   memset(Items, 0, sizeof Items);

@@ -118,6 +118,14 @@ protected:
     }
     return H.Calls.back();
   }
+  // The last box, menu or dialog of that kind.
+  const emu::UiCall &LastCall(emu::UiCall::Kind Kind) {
+    static emu::UiCall None;
+    for (auto C = H.Calls.rbegin(); C != H.Calls.rend(); ++C)
+      if (C->Type == Kind) return *C;
+    ADD_FAILURE() << "no call of that kind";
+    return None;
+  }
 };
 
 // Tests that run in both hosts: the 1.7x host and the later hosts' 1.x layer.

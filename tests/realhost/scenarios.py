@@ -612,3 +612,63 @@ def unicode_copy(t, fn):
             if mark not in formats:
                 raise Failure("column mark %s missing: %s" % (mark, sorted(formats)))
     t.wait_file(joined(want))
+
+
+# ---------------------------------------------------------------------------
+# A new user's first use of each plug-in, with fresh settings, in English and
+# in Russian (code pages 1251 and 866).
+
+def click_text(t, text):
+    x, y = wait_text(t, text)
+    t.press(x + 1, y)
+    t.release(x + 1, y)
+
+
+FIRST_WORDS = {"English": ("first line", "second line"), "Russian": ("Привет", "вторая строка")}
+
+
+@scenario("first-use-courier", [(l, l) for l in LANGUAGES])
+def first_use_courier(t, lang):
+    t.start_host(None, lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, "Courier", lang)
+    one, two = FIRST_WORDS[lang]
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    click_text(t, "{ %s }" % m[6])  # nothing typed yet
+    wait_text(t, m[21], "the box saying that a recipient is missing")
+    t.key("ENTER")
+    t.driver("sync")
+    # the cursor waits in the recipient field
+    t.type("bob;;carol")  # a slip: an empty name between the two
+    t.key("ENTER")  # goes on to the message, sends nothing
+    t.type(one)
+    t.key("ENTER")  # the next line
+    t.type(two)
+    row = wait_text(t, one)[1]
+    expect("the second line's row", wait_text(t, two)[1], row + 1)
+    expect("the recipient field's row", wait_text(t, "bob;;carol")[1], row - 2)
+    wait_text(t, "bob;;carol")
+    click_text(t, "{ %s }" % m[6])
+    t.wait_log("delivered bob: " + one)
+    wait_text(t, m[11], "the box of the failed send")
+    t.key("ENTER")
+    # the dialog is still there, with all that was typed
+    wait_text(t, one)
+    wait_text(t, two)
+    x, y = wait_text(t, "bob;;carol")
+    t.press(x + 12, y)  # past the field's text
+    t.release(x + 12, y)
+    t.key("BACK", times=len("bob;;carol"))
+    t.type("carol")
+    t.key("ENTER")
+    click_text(t, "{ %s }" % m[6])
+    t.wait_log("delivered carol: " + one)
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+    # the next time Recall brings the message back
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    expect("the recipients kept", find_text(t.screen(), "carol") is not None, True)
+    click_text(t, "[ %s ]" % m[15])
+    wait_text(t, one)
+    wait_text(t, two)
+    t.key("ESC")
