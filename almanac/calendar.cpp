@@ -5,7 +5,7 @@
 
 // The proleptic Gregorian calendar from the first year of Windows' own
 // clock to the last of four digits.
-enum { FIRST_YEAR = 1601, LAST_YEAR = 9999, CELLS = 42, ROWS = 6, CALENDAR_SLOT = 11 };
+enum { FIRST_YEAR = 1601, LAST_YEAR = 9999, CELLS = 42, ROWS = 6 };
 enum {
   ID_PREV_YEAR = 50, ID_YEAR = 51, ID_NEXT_YEAR = 52, ID_PREV_MONTH = 53, ID_MONTH = 54,
   ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60, ID_FIRST_WEEK = 71  // to 76, one a row
@@ -115,20 +115,20 @@ static int AskMonth(int Month) {
 }
 
 static void DeliverDay(int OpenFrom, const char *Format, DWORD Mode, struct tm *Date) {
-  if (Mode & 0xFF00) return;
-  if (Mode & 0xFF0000) DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, Date);
-  else PutAlmanac(Format, Date);
+  if (Mode & MODE_NO_CALENDAR) return;
+  if (Mode & MODE_INSERT)
+    DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, Date,
+                MCalendarFormatWhere);
+  else PutOnClipboard(Format, Date, MCalendarFormatWhere);
 }
 
 void ShowCalendar(int OpenFrom) {
   struct tm Date;
   Now(&Date);
   int Y = Date.tm_year + 1900, M = Date.tm_mon + 1;
-  static char Format[512], Name[512];
-  HKEY Key = OpenSlotKey(CALENDAR_SLOT, 1);
-  ReadText(Key, "Format", Format, sizeof Format);
-  ReadText(Key, "Name", Name, sizeof Name);
-  DWORD Mode = ReadNumber(Key, "Mode");
+  static char Format[SETTING_TEXT_SIZE];
+  DWORD Mode;
+  ReadSlotRecord(CALENDAR_SLOT, NULL, Format, &Mode);
   DialogHandle D = LoadAlmanacDialog(CalendarFile, "Calendar");
   if (!D) return;
   for (;;) {

@@ -2,6 +2,8 @@
 #include "almanac_fixture.h"
 #include "almanac/text.h"
 
+#include <functional>
+
 using namespace emu;
 
 class AlmanacCalendar : public AlmanacTest {
@@ -240,14 +242,57 @@ TEST_F(AlmanacCalendar, DeliveredDateKeepsTheTimeOfOpening) {
       << "not the time of opening";
 }
 
-TEST_F(AlmanacCalendar, MissingSlot11PutsAnEmptyTextOnTheClipboardRoute) {
-  // Without slot 11 the day goes to the clipboard (Mode 0): nothing reaches
-  // the editor or the command line, and its key is created empty.
-  LoadAndChoose();
-  Dialog(-1);
-  Open(OPEN_EDITOR);
-  EXPECT_EQ(H.Editor.GetText(), "");
-  EXPECT_TRUE(KeyExists(Key("Format11")));
+// A calendar whose format was never saved delivers the chosen day through
+// the quick insert's standard format, inserted by origin; what was saved
+// stands, an empty format too. The format dialog shows the same defaults.
+TEST_F(AlmanacCalendar, NeverSavedFormatDeliversTheStandardFormat) {
+  ASSERT_TRUE(LoadAlmanac());
+  const std::string Day = "15.02.2024 ";  // message 7 is %d.%m.%Y %H:%M
+  ASSERT_EQ(P->Msg(7), "%d.%m.%Y %H:%M");
+  struct {
+    const char *Why;
+    std::function<void()> Store;
+    int From;
+    bool Editor, CommandLine, Box;
+  } Cases[] = {
+      {"never saved, from the editor", [] {}, OPEN_EDITOR, true, false, false},
+      {"never saved, from the panels", [] {}, OPEN_PLUGINSMENU, false, true, false},
+      {"never saved, from the viewer", [] {}, OPEN_VIEWER, false, true, false},
+      {"saved empty", [&] { SetString(Key("Format11"), "Format", ""), SetDWord(Key("Format11"), "Mode", 0x10000); },
+       OPEN_EDITOR, false, false, true},
+      {"saved to deliver nothing", [&] { SetString(Key("Format11"), "Format", "%Y"), SetDWord(Key("Format11"), "Mode", 0x10100); },
+       OPEN_EDITOR, false, false, false},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    DeleteRegistryTree(Key("Format11"));
+    C.Store();
+    H.Editor.SetText("");
+    H.CommandLine.clear();
+    H.Calls.clear();
+    Menu(3);
+    GoTo(2024, 2);
+    Dialog(Cell(15 + 3));
+    if (C.Box) H.AnswerMessage(0);
+    Open(C.From);
+    EXPECT_EQ(H.Editor.GetText().substr(0, C.Editor ? 11 : std::string::npos), C.Editor ? Day : "");
+    EXPECT_EQ(H.CommandLine.substr(0, C.CommandLine ? 11 : std::string::npos), C.CommandLine ? Day : "");
+    EXPECT_EQ(CallsOf(UiCall::Message).size(), C.Box ? 1u : 0u);
+    ExpectNoEmulatorFailures();
+  }
+  // F4 on the calendar's item shows what a day delivers; OK saves it.
+  DeleteRegistryTree(Key("Format11"));
+  H.Calls.clear();
+  Menu(3, MenuAnswer::BreakKey, VK_F4);
+  Dialog(MainItem("Main2", 8));
+  Menu(-1, MenuAnswer::Esc);
+  Open();
+  auto &Items = CallsOf(UiCall::Dialog)[0]->DialogData.Items;
+  EXPECT_EQ(std::string(Items[MainItem("Main2", 6)].Data), P->Msg(7));
+  EXPECT_EQ(Items[MainItem("Main2", 1)].Selected, 1) << "insert by origin";
+  EXPECT_EQ(Items[MainItem("Main2", 11)].Selected, 0);
+  EXPECT_EQ(ReadString(Key("Format11"), "Format"), P->Msg(7));
+  EXPECT_EQ(ReadDWord(Key("Format11"), "Mode"), 0x10000u);
 }
 
 // Dialog.gen reads and parses a dialog file again only when its size or
