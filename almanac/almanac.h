@@ -80,9 +80,16 @@ struct DialogLibrary {
   int(__cdecl *HideItem)(DialogHandle, int);
   int(__cdecl *RestoreItem)(DialogHandle, int);
   int(__cdecl *SetItemFocus)(DialogHandle, int);
+  // Newer: the host's dialogs with a procedure, and what a closing item does
+  // while its dialog is still on screen (0 where that can't be).
+  int(__cdecl *DG_SetDialogEx)(FARAPIDIALOGEX, FARAPISENDDLGMESSAGE, FARAPISENDDLGMESSAGE);
+  int(__cdecl *SetItemAction)(DialogHandle, int, void(__cdecl *)(void *), void *);
 };
 extern DialogLibrary Dlg;
-int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info);
+// Tail: what the host's record holds past the kept part, or null when it is
+// too short for the dialog services.
+int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info,
+                      const PluginStartupInfoTail *Tail);
 DialogHandle LoadAlmanacDialog(const char *File, const char *Name);
 void SetItemText(DialogHandle D, int Id, const char *Text);
 

@@ -114,6 +114,24 @@ static int AskMonth(int Month) {
   return M >= 1 && M <= 12 ? M : Month;
 }
 
+// The year or month asked for while the calendar is still on screen (the
+// host shows the question above it), where Dialog.gen can do that.
+struct Question {
+  int Year, Month, Asked;
+};
+
+static void __cdecl AskYearAbove(void *Context) {
+  Question *Q = (Question *)Context;
+  Q->Year = AskYear(Q->Year);
+  Q->Asked = 1;
+}
+
+static void __cdecl AskMonthAbove(void *Context) {
+  Question *Q = (Question *)Context;
+  Q->Month = AskMonth(Q->Month);
+  Q->Asked = 1;
+}
+
 static void DeliverDay(int OpenFrom, const char *Format, DWORD Mode, struct tm *Date) {
   if (Mode & MODE_NO_CALENDAR) return;
   if (Mode & MODE_INSERT)
@@ -131,7 +149,11 @@ void ShowCalendar(int OpenFrom) {
   ReadSlotRecord(CALENDAR_SLOT, NULL, Format, &Mode);
   DialogHandle D = LoadAlmanacDialog(CalendarFile, "Calendar");
   if (!D) return;
+  Question Q;
+  Dlg.SetItemAction(D, ID_YEAR, AskYearAbove, &Q);
+  Dlg.SetItemAction(D, ID_MONTH, AskMonthAbove, &Q);
   for (;;) {
+    Q.Year = Y, Q.Month = M, Q.Asked = 0;
     int F = IsoWeekday(Y, M, 1) - 1;
     int Cell = Date.tm_mday + F;
     Dlg.SetRadioStatus(D, 1, Cell);
@@ -160,12 +182,12 @@ void ShowCalendar(int OpenFrom) {
     for (int I = 1; I <= CELLS; I++) UnmarkCell(D, I);
     switch (R) {
       case ID_PREV_YEAR: Y = Y > FIRST_YEAR ? Y - 1 : LAST_YEAR; break;
-      case ID_YEAR: Y = AskYear(Y); break;
+      case ID_YEAR: Y = Q.Asked ? Q.Year : AskYear(Y); break;
       case ID_NEXT_YEAR: Y = Y <= LAST_YEAR - 1 ? Y + 1 : FIRST_YEAR; break;
       case ID_PREV_MONTH:
         if (--M < 1) M = 12, Y--;
         break;
-      case ID_MONTH: M = AskMonth(M); break;
+      case ID_MONTH: M = Q.Asked ? Q.Month : AskMonth(M); break;
       case ID_NEXT_MONTH:
         if (++M > 12) M = 1, Y++;
         break;

@@ -74,7 +74,12 @@ void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   RootKeyCopy[RootKeyUsable ? Len : 0] = 0;
   StartupInfo.RootKey = RootKeyCopy;
   LoadFormatList();
-  DialogLibraryReady = BindDialogLibrary(ModuleHandle, &StartupInfo);
+  // The dialog services follow the kept part where the host's record is that long.
+  const PluginStartupInfoTail *Tail = (const PluginStartupInfoTail *)(Info + 1);
+  size_t TailEnd = sizeof *Info + offsetof(PluginStartupInfoTail, DefaultDlgProc) +
+                   sizeof Tail->DefaultDlgProc;
+  DialogLibraryReady = BindDialogLibrary(ModuleHandle, &StartupInfo,
+                                         Info->StructSize >= (int)TailEnd ? Tail : NULL);
   QuickFormat[0] = 0;
   IndicatorFormat[0] = 0;
 }

@@ -3,6 +3,7 @@
 #include "almanac/text.h"
 
 #include <functional>
+#include <memory>
 
 using namespace emu;
 
@@ -293,6 +294,59 @@ TEST_F(AlmanacCalendar, NeverSavedFormatDeliversTheStandardFormat) {
   EXPECT_EQ(Items[MainItem("Main2", 11)].Selected, 0);
   EXPECT_EQ(ReadString(Key("Format11"), "Format"), P->Msg(7));
   EXPECT_EQ(ReadDWord(Key("Format11"), "Mode"), 0x10000u);
+}
+
+// Where the host has dialogs with a procedure (DialogEx), a double click on
+// a day chooses it (a click only marks it) and the year and month questions
+// open above the calendar, which stays on screen. A host whose record ends
+// before those services gets the plain dialogs: the questions come after the
+// calendar has gone, and Enter chooses a day.
+TEST_F(AlmanacCalendar, DoubleClickChoosesADayAndQuestionsShowAboveTheCalendar) {
+  for (bool WithProc : {true, false}) {
+    SCOPED_TRACE(WithProc ? "DialogEx" : "a short startup record");
+    H.Reset();
+    ASSERT_TRUE(LoadAlmanac());
+    std::unique_ptr<void, void (*)(void *)> Short(nullptr, [](void *M) { VirtualFree(M, 0, MEM_RELEASE); });
+    if (!WithProc) {
+      // The record of a host that says it ends after EditorControl.
+      auto *Pages = (unsigned char *)VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+      Short.reset(Pages);
+      unsigned char *Rec = Pages + 4096 - sizeof(PluginStartupInfo);
+      memcpy(Rec, P->StartupInfo, sizeof(PluginStartupInfo));
+      ((PluginStartupInfo *)Rec)->StructSize = sizeof(PluginStartupInfo);
+      DWORD Old;
+      VirtualProtect(Pages + 4096, 4096, PAGE_NOACCESS, &Old);
+      P->SetStartupInfo((const PluginStartupInfo *)Rec);
+    }
+    SetString(Key("Format11"), "Format", "%Y-%m-%d");
+    SetDWord(Key("Format11"), "Mode", 0x10000);
+    // A click marks a day and delivers nothing.
+    Menu(3);
+    DialogAnswer Mark;
+    Mark.Actions = {ClickItem(Cell(15)), PressEsc()};
+    H.AnswerDialog(Mark);
+    Open();
+    EXPECT_EQ(H.CommandLine, "");
+    // A double click chooses the day (plain dialogs: it only marks it, Enter chooses).
+    H.Calls.clear();
+    Menu(3);
+    GoTo(2024, 2);
+    DialogAnswer Choose;
+    Choose.Actions = {ClickItem(Cell(10 + 3)), DoubleClickItem(Cell(15 + 3))};
+    if (!WithProc) Choose.Actions.push_back(PressEnter());
+    H.AnswerDialog(Choose);
+    Open();
+    EXPECT_EQ(H.CommandLine, "2024-02-15");
+    for (auto &C : H.Calls) {
+      if (C.Type != UiCall::Dialog) continue;
+      const DialogCall &D = C.DialogData;
+      EXPECT_EQ(D.WithProc, WithProc);
+      bool Question = C.Title() == P->Msg(64) || C.Title() == P->Msg(66);
+      EXPECT_EQ(D.Beneath, Question && WithProc ? 1 : 0) << C.Title() << ": the calendar beneath";
+    }
+    ExpectNoEmulatorFailures();
+    H.CommandLine.clear();
+  }
 }
 
 // Dialog.gen reads and parses a dialog file again only when its size or

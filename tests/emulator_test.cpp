@@ -266,6 +266,64 @@ TEST_F(EmulatorServices, EnterInAMultiLineEditorOpensALine) {
   ExpectNoEmulatorFailures();
 }
 
+// DialogEx: the procedure hears of the dialog's start, of clicks and of the
+// close, and can close the dialog or keep it open.
+enum { ProcCheck, ProcRadio, ProcOk, ProcCount };
+struct ProcRecord {
+  PluginStartupInfoTail Tail;
+  std::vector<std::string> Log;
+  int KeepOpen = 0;  // DN_CLOSE refusals still to give
+};
+static ProcRecord *Heard;
+
+static intptr_t FARAPI RecordingProc(void *Dlg, int Msg, int P1, intptr_t P2) {
+  if (Msg == DN_INITDIALOG) Heard->Log.push_back("init " + std::to_string(P2));
+  if (Msg == DN_MOUSECLICK) {
+    auto *M = (const MOUSE_EVENT_RECORD *)P2;
+    Heard->Log.push_back("click " + std::to_string(P1) + (M->dwEventFlags & DOUBLE_CLICK ? " double" : ""));
+    if (P1 == ProcRadio && (M->dwEventFlags & DOUBLE_CLICK))
+      return Heard->Tail.SendDlgMessage(Dlg, DM_CLOSE, P1, 0);
+    if (P1 == ProcCheck) return 1;  // taken: the box does not change
+  }
+  if (Msg == DN_CLOSE) {
+    Heard->Log.push_back("close " + std::to_string(P1));
+    if (Heard->KeepOpen && Heard->KeepOpen--) return 0;
+  }
+  return Heard->Tail.DefaultDlgProc(Dlg, Msg, P1, P2);
+}
+
+TEST_F(EmulatorServices, DialogProcedureSeesClicksAndTheClose) {
+  ProcRecord Record;
+  Heard = &Record;
+  memcpy(&Record.Tail, P->StartupInfo + sizeof(PluginStartupInfo), sizeof Record.Tail);
+  FarDialogItem Items[ProcCount];
+  memset(Items, 0, sizeof Items);
+  Items[ProcCheck].Type = DI_CHECKBOX;
+  Items[ProcRadio].Type = DI_RADIOBUTTON;
+  Items[ProcOk].Type = DI_BUTTON;
+  auto Show = [&](intptr_t Param) {
+    return Record.Tail.DialogEx(S.ModuleNumber, -1, -1, 30, 8, nullptr, Items, ProcCount, 0, 0,
+                                RecordingProc, Param);
+  };
+  DialogAnswer A;
+  A.Actions = {ClickItem(ProcCheck), DoubleClickItem(ProcRadio)};
+  H.AnswerDialog(A);
+  EXPECT_EQ(Show(77), ProcRadio);
+  EXPECT_EQ(Record.Log, std::vector<std::string>({"init 77", "click 0", "click 1", "click 1 double", "close 1"}));
+  EXPECT_EQ(Items[ProcCheck].Selected, 0);
+  EXPECT_EQ(Items[ProcRadio].Selected, 1);
+  EXPECT_TRUE(LastCall().DialogData.WithProc);
+
+  // A close the procedure refuses leaves the dialog open for what follows.
+  Record.Log.clear();
+  Record.KeepOpen = 1;
+  A.Actions = {PressEsc(), ClickItem(ProcOk)};
+  H.AnswerDialog(A);
+  EXPECT_EQ(Show(0), ProcOk);
+  EXPECT_EQ(Record.Log, std::vector<std::string>({"init 0", "close -1", "click 2", "close 2"}));
+  ExpectNoEmulatorFailures();
+}
+
 TEST_F(EmulatorServices, DialogHistoriesOnlyForAConfirmedDialog) {
   FarDialogItem Items[2];
   memset(Items, 0, sizeof Items);

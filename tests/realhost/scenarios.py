@@ -4,6 +4,8 @@ Screen rows: 0 is the editor's title line, text rows follow (row 1 shows the
 top line of the view), the last row is the key bar. Column 0 is the first
 text column. Marquee's schemes are its "Method" values 1, 2 and 4.
 """
+import re
+
 from realhost import (COLS, LEFT, MIDDLE, RIGHT, Failure, scenario, wait_for)
 
 TEXT = ["alpha beta gamma", "second line here", "third", "fourth line is long"]
@@ -672,3 +674,74 @@ def first_use_courier(t, lang):
     wait_text(t, one)
     wait_text(t, two)
     t.key("ESC")
+
+
+@scenario("first-use-marquee", [(l, l) for l in LANGUAGES])
+def first_use_marquee(t, lang):
+    t.start_host(joined(TEXT), lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, "Marquee", lang)
+    # configure: the editor's plug-in menu opens the dialog; scheme 2 copies on
+    # release and pastes with a right click
+    open_plugin(t, m[3])
+    click_text(t, m[6])
+    t.key("ENTER")
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    t.drag(0, 1, 5, 1)  # select "alpha": the release copies it
+    t.wait_clipboard_text("alpha")
+    t.press(3, 2, RIGHT)  # a right click without a block pastes
+    t.release(3, 2)
+    t.wait_file(joined(insert(TEXT, 1, 3, "alpha")))
+
+
+def wait_file_match(t, pattern, what):
+    """F2, then the saved file until it matches the regular expression."""
+    t.key("F2")
+
+    def probe():
+        try:
+            text = t.file_text()
+        except (OSError, UnicodeDecodeError) as e:  # the host replaces the file as it saves
+            text = repr(e)
+        return (re.fullmatch(pattern, text, re.S) is not None, text)
+    return wait_for("%s (%r)" % (what, pattern), probe)
+
+
+def standard_now():
+    """The quick insert's standard format now, as a pattern that also takes
+    the next minute and day (the clock may turn while the scenario runs)."""
+    days = {today("%d.%m.%Y"), (datetime.datetime.now() + datetime.timedelta(minutes=2)).strftime("%d.%m.%Y")}
+    return "(?:%s) \\d\\d:\\d\\d" % "|".join(re.escape(d) for d in days)
+
+
+@scenario("first-use-almanac", [(l, l) for l in LANGUAGES])
+def first_use_almanac(t, lang):
+    t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, "Almanac", lang)
+    # the quick insert, in the standard format
+    open_plugin(t, m[0])
+    highlight(t, m[1][2:])
+    t.key("ENTER")
+    wait_file_match(t, standard_now() + "text\r\n", "the date inserted")
+    # the calendar with fresh settings: its year question opens above it
+    open_plugin(t, m[0])
+    highlight(t, m[4][2:])
+    t.key("ENTER")
+    wait_text(t, m[55])
+    click_text(t, "[  %s  ]" % today("%Y"))
+    t.wait_screen("the year question above the calendar",
+                  lambda s: find_text(s, m[65]) and find_text(s, m[69]) and find_text(s, m[68]))
+    t.key("ESC")
+    t.wait_screen("the calendar alone again", lambda s: not find_text(s, m[65]) and find_text(s, m[69]))
+    # a double click on today's day delivers it into the editor
+    x, y = wait_text(t, "(•)")
+    t.double_click(x + 1, y)
+    t.wait_screen("the calendar closed", lambda s: not find_text(s, m[69]))
+    wait_file_match(t, standard_now() * 2 + "text\r\n", "the day inserted")
+    # the time on the screen, at the right of the top row, for a moment
+    open_plugin(t, m[0])
+    highlight(t, m[3][2:])
+    t.key("ENTER")
+    clock = re.compile(r".*\d\d:\d\d:\d\d$")
+    t.wait_screen("the time on the screen", lambda s: clock.match(s[0].rstrip()))
+    t.wait_screen("the time gone", lambda s: not clock.match(s[0].rstrip()), timeout=60)
