@@ -3,7 +3,6 @@
 #include "almanac/text.h"
 
 #include <functional>
-#include <memory>
 
 using namespace emu;
 
@@ -306,18 +305,7 @@ TEST_F(AlmanacCalendar, DoubleClickChoosesADayAndQuestionsShowAboveTheCalendar) 
     SCOPED_TRACE(WithProc ? "DialogEx" : "a short startup record");
     H.Reset();
     ASSERT_TRUE(LoadAlmanac());
-    std::unique_ptr<void, void (*)(void *)> Short(nullptr, [](void *M) { VirtualFree(M, 0, MEM_RELEASE); });
-    if (!WithProc) {
-      // The record of a host that says it ends after EditorControl.
-      auto *Pages = (unsigned char *)VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-      Short.reset(Pages);
-      unsigned char *Rec = Pages + 4096 - sizeof(PluginStartupInfo);
-      memcpy(Rec, P->StartupInfo, sizeof(PluginStartupInfo));
-      ((PluginStartupInfo *)Rec)->StructSize = sizeof(PluginStartupInfo);
-      DWORD Old;
-      VirtualProtect(Pages + 4096, 4096, PAGE_NOACCESS, &Old);
-      P->SetStartupInfo((const PluginStartupInfo *)Rec);
-    }
+    if (!WithProc) HandShortStartupInfo(P);
     SetString(Key("Format11"), "Format", "%Y-%m-%d");
     SetDWord(Key("Format11"), "Mode", 0x10000);
     // A click marks a day and delivers nothing.
@@ -341,6 +329,11 @@ TEST_F(AlmanacCalendar, DoubleClickChoosesADayAndQuestionsShowAboveTheCalendar) 
       if (C.Type != UiCall::Dialog) continue;
       const DialogCall &D = C.DialogData;
       EXPECT_EQ(D.WithProc, WithProc);
+      if (C.Title() == P->Msg(68)) {
+        int Hints = 0;
+        for (auto &I : D.Items) Hints += (I.Flags & DIF_SEPARATOR) && P->Msg(77) == I.Data;
+        EXPECT_EQ(Hints, 1) << "the calendar says how a day is chosen";
+      }
       bool Question = C.Title() == P->Msg(64) || C.Title() == P->Msg(66);
       EXPECT_EQ(D.Beneath, Question && WithProc ? 1 : 0) << C.Title() << ": the calendar beneath";
     }

@@ -728,6 +728,7 @@ def first_use_almanac(t, lang):
     highlight(t, m[4][2:])
     t.key("ENTER")
     wait_text(t, m[55])
+    wait_text(t, m[77].strip(), "the calendar's hint")
     click_text(t, "[  %s  ]" % today("%Y"))
     t.wait_screen("the year question above the calendar",
                   lambda s: find_text(s, m[65]) and find_text(s, m[69]) and find_text(s, m[68]))
