@@ -110,8 +110,9 @@ int ShowFormatsMenu(DialogHandle *Main, int *Slot);
 void ShowSettingsDialog(const char *Name);
 // The format a settings key ("Auto", "Menu") stands for: its own format when
 // "Custom" is set, else the standard one (message 7). Buffer holds
-// SETTING_TEXT_SIZE bytes; the result is Buffer or the message.
-const char *ReadSettingFormat(const char *Name, char *Buffer);
+// SETTING_TEXT_SIZE bytes; the result is Buffer or the message. Create makes
+// a missing key.
+const char *ReadSettingFormat(const char *Name, char *Buffer, int Create);
 // A slot's record into Name and Format (SETTING_TEXT_SIZE bytes each, either
 // may be null) and Mode. What was never stored takes its default: slot 0 is
 // "Standard" with the formats menu's format, the calendar's slot has the

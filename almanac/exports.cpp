@@ -53,7 +53,7 @@ static int ShowMainMenu(int FromConfigure) {
 }
 
 static void QuickInsert(int OpenFrom) {
-  DeliverByOrigin(ReadSettingFormat("Auto", QuickFormat), OpenFrom, MQuickFormatWhere);
+  DeliverByOrigin(ReadSettingFormat("Auto", QuickFormat, 1), OpenFrom, MQuickFormatWhere);
 }
 
 extern "C" {

@@ -34,8 +34,8 @@ static void ClearEntry(FormatEntry *E) {
   E->Name = E->Format = NULL;
 }
 
-const char *ReadSettingFormat(const char *Name, char *Buffer) {
-  HKEY Key = OpenAlmanacKey(Name, 1);
+const char *ReadSettingFormat(const char *Name, char *Buffer, int Create) {
+  HKEY Key = OpenAlmanacKey(Name, Create);
   Buffer[0] = 0;
   if (!ReadNumber(Key, "Custom")) return Msg(MQuickFormat);
   ReadText(Key, "Format", Buffer, SETTING_TEXT_SIZE);
@@ -51,7 +51,7 @@ static void CopyInto(char *Dest, const char *Text) {
 void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode) {
   char Standard[SETTING_TEXT_SIZE] = "";
   // Read first: opening the slot's key closes the one opened before.
-  if (Slot == 0) CopyInto(Standard, ReadSettingFormat("Menu", Standard));
+  if (Slot == 0) CopyInto(Standard, ReadSettingFormat("Menu", Standard, 0));
   else if (Slot == CALENDAR_SLOT) CopyInto(Standard, Msg(MQuickFormat));
   HKEY Key = OpenSlotKey(Slot, 1);
   if (Name && !ReadTextChecked(Key, "Name", Name, SETTING_TEXT_SIZE))
@@ -72,7 +72,7 @@ int LoadFormatList() {
   FormatList[0].Name = CopyText(MessageText(MSlotZeroName));
   {
     char Standard[SETTING_TEXT_SIZE];
-    FormatList[0].Format = CopyText(ReadSettingFormat("Menu", Standard));
+    FormatList[0].Format = CopyText(ReadSettingFormat("Menu", Standard, 0));
   }
   for (int Slot = 1; Slot < SLOT_COUNT; Slot++) {
     FormatEntry *E = &FormatList[Slot];

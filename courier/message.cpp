@@ -202,8 +202,8 @@ static bool TrySend(FarDialogItem *Items) {
 // The items of the dialog on screen, for KeepUnsentMessage; null between
 // openings.
 static FarDialogItem *ShownItems;
-// What a failed dialog held, shown again at the next opening.
-static char UnsentMessage[MESSAGE_TEXT_SIZE];
+// The lines a failed dialog held, shown again at the next opening.
+static char UnsentLines[MESSAGE_LINES][LINE_SIZE];
 
 static int RunDialogLoop(FarDialogItem *Items, const char *Sources) {
   int Cursor = -1;
@@ -224,11 +224,9 @@ int RunMessageDialog(const char *Sources) {
   FarDialogItem *Items = (FarDialogItem *)AllocateOrFail(MESSAGE_ITEMS * sizeof(FarDialogItem));
   ExpandDialogItems(MessageItems, Items, MESSAGE_ITEMS);
   CopyText(Items[ITEM_RECIPIENTS].Data, LastRecipients, sizeof Items[ITEM_RECIPIENTS].Data);
-  if (UnsentMessage[0]) {
-    char *Lines[MESSAGE_LINES];
-    for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
-    SplitMessageText(UnsentMessage, Lines, MESSAGE_LINES);
-    UnsentMessage[0] = 0;
+  for (int I = 0; I < MESSAGE_LINES; I++) {
+    CopyText(Items[ITEM_FIRST_LINE + I].Data, UnsentLines[I], LINE_SIZE);
+    UnsentLines[I][0] = 0;
   }
   ShownItems = Items;
   int Result = RunDialogLoop(Items, Sources);
@@ -241,13 +239,21 @@ bool KeepUnsentMessage() {
   FarDialogItem *Items = ShownItems;
   ShownItems = NULL;
   if (!Items) return false;
-  const char *Lines[MESSAGE_LINES];
-  for (int I = 0; I < MESSAGE_ITEMS; I++) Items[I].Data[sizeof Items[I].Data - 1] = 0;
-  for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
   CopyText(LastRecipients, Items[ITEM_RECIPIENTS].Data, sizeof LastRecipients);
-  return BuildMessageText(UnsentMessage, sizeof UnsentMessage, Lines, MESSAGE_LINES) > 0;
+  bool Typed = false;
+  for (int I = 0; I < MESSAGE_LINES; I++) {
+    CopyText(UnsentLines[I], Items[ITEM_FIRST_LINE + I].Data, sizeof UnsentLines[I]);
+    Typed |= UnsentLines[I][0] != 0;
+  }
+  return Typed;
 }
 
 void KeepUnsentMessageInHistory() {
-  if (UnsentMessage[0]) AddToHistory(UnsentMessage);
+  const char *Lines[MESSAGE_LINES];
+  for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = UnsentLines[I];
+  if (FindLastLine(Lines, MESSAGE_LINES) < 0) return;
+  char *Text = (char *)AllocateOrFail(MESSAGE_TEXT_SIZE);
+  BuildMessageText(Text, MESSAGE_TEXT_SIZE, Lines, MESSAGE_LINES);
+  AddToHistory(Text);
+  ReleaseBlock(Text);
 }

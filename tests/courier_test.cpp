@@ -1071,6 +1071,29 @@ TEST_F(Courier, FailuresInsideTheDialogShowMessage12AndCourierGoesOn) {
   }
 }
 
+// What a failure keeps comes back whole: full lines, the empty one between.
+TEST_F(Courier, AFailureKeepsFullLinesForTheNextOpening) {
+  Plugin *P = LoadCourier();
+  ASSERT_TRUE(P);
+  std::string Full(511, 'x');
+  H.FailCall(Service::Message, Fault::RaiseException);  // the busy notice of Browse
+  H.AnswerDialog(Compose("alice", {{1, Full}, {3, "three"}}, BROWSE));
+  H.AnswerMessage(0);
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  H.AnswerDialog(Press(-1));
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  const UiCall &D = LastCall(UiCall::Dialog);
+  EXPECT_EQ(Line(&D, 1), Full);
+  EXPECT_EQ(Line(&D, 2), "");
+  EXPECT_EQ(Line(&D, 3), "three");
+  EXPECT_EQ(History()[0], Full + "\r\n\r\nthree");
+  // Kept once: the opening after shows empty lines again.
+  H.AnswerDialog(Press(-1));
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  EXPECT_EQ(Line(&LastCall(UiCall::Dialog), 1), "");
+  ExpectNoEmulatorFailures();
+}
+
 // A failure jumps past the release of the dialog's items and the address
 // list; OpenPlugin's handler releases them, so failing again and again leaves
 // the heap as it was (each round would otherwise keep some 20 KB).
