@@ -357,11 +357,15 @@ TEST_P(AlmanacFormatsHosts, EnterDeliversOrSavesByTheDialog) {
   ASSERT_EQ(D.size(), 1u);
   EXPECT_EQ(D[0]->DialogData.Items.size(), LayoutOf("Almanac.dlg", "Main").Count - 1u);
   EXPECT_FALSE(ValueExists(Key("Format0"), "Name"));
+  // A new slot's Deliver from the editor inserts there.
   H.Calls.clear();
+  H.Editor.SetText("");
+  H.Editor.SetCursor(0, 0);
   Menu(1);
   Menu(6);
-  Dialog(-1);
-  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  Dialog(MainItem("Main", 7), {{MainItem("Main", 6), "<%Y>"}});
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  EXPECT_EQ(H.Editor.GetText(), Formatted("<%Y>"));
   D = CallsOf(UiCall::Dialog);
   ASSERT_EQ(D.size(), 1u);
   auto &Items = D[0]->DialogData.Items;
