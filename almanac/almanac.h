@@ -30,7 +30,18 @@ enum {
   MFormatsTitle = 72,
   MErrorTitle = 73,
   MClipboardFailed = 74,
+  // Where the format that gave no text is set.
+  MQuickFormatWhere = 75,
+  MSlotFormatWhere = 76,
+  MCalendarFormatWhere = 77,
+  MStandardFormatWhere = 78,
+  MDeleteTitle = 79,
+  MDeleteButton = 80,
 };
+
+// Mode of a format slot: one switch a byte.
+enum { MODE_AT_ONCE = 0xFF, MODE_NO_CALENDAR = 0xFF00, MODE_INSERT = 0xFF0000 };
+enum { CALENDAR_SLOT = 11, SETTING_TEXT_SIZE = 512 };
 
 extern HMODULE ModuleHandle;
 extern PluginStartupInfo StartupInfo;
@@ -47,6 +58,7 @@ const char *Msg(int Number);  // the same, "" where the host has none
 HKEY OpenAlmanacKey(const char *SubKey, int Create);  // closes the one opened before
 HKEY OpenSlotKey(int Slot, int Create);
 DWORD ReadNumber(HKEY Key, const char *Name);
+int ReadNumberChecked(HKEY Key, const char *Name, DWORD *Value);  // 0 when missing or malformed
 void ReadText(HKEY Key, const char *Name, char *Buffer, DWORD Size);
 int ReadTextChecked(HKEY Key, const char *Name, char *Buffer, DWORD Size);
 void WriteNumber(HKEY Key, const char *Name, DWORD Value);
@@ -72,22 +84,47 @@ struct DialogLibrary {
   int(__cdecl *HideItem)(DialogHandle, int);
   int(__cdecl *RestoreItem)(DialogHandle, int);
   int(__cdecl *SetItemFocus)(DialogHandle, int);
+  // Newer: the host's dialogs with a procedure, and what a closing item does
+  // while its dialog is still on screen (0 where that can't be).
+  int(__cdecl *DG_SetDialogEx)(FARAPIDIALOGEX, FARAPISENDDLGMESSAGE, FARAPISENDDLGMESSAGE);
+  int(__cdecl *SetItemAction)(DialogHandle, int, void(__cdecl *)(void *), void *);
 };
 extern DialogLibrary Dlg;
-int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info);
+// Tail: what the host's record holds past the kept part, or null when it is
+// too short for the dialog services.
+int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info,
+                      const PluginStartupInfoTail *Tail);
 DialogHandle LoadAlmanacDialog(const char *File, const char *Name);
 void SetItemText(DialogHandle D, int Id, const char *Text);
 
-// Formatting and delivery.
-void DeliverText(const char *Format, int Place, const struct tm *Time);
-void DeliverByOrigin(const char *Format, int OpenFrom);
+// Formatting and delivery. A format that gives no text delivers nothing; a
+// box says so, with the line Where (a message number, 0 for none) telling
+// where that format is set.
+void DeliverText(const char *Format, int Place, const struct tm *Time, int Where);
+void DeliverByOrigin(const char *Format, int OpenFrom, int Where);
+void PutOnClipboard(const char *Format, const struct tm *Time, int Where);
 extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time);
 int ShowErrorMessage(const char *Text);
 
 // Formats and settings.
 int LoadFormatList();
-int ShowFormatsMenu(DialogHandle *Main);
+// 7 when a text is to be delivered: the format is item 6 of *Main, the slot
+// in *Slot.
+int ShowFormatsMenu(DialogHandle *Main, int *Slot);
 void ShowSettingsDialog(const char *Name);
+// The format a settings key ("Auto", "Menu") stands for: its own format when
+// "Custom" is set, else the standard one (message 7). Buffer holds
+// SETTING_TEXT_SIZE bytes; the result is Buffer or the message. Create makes
+// a missing key.
+const char *ReadSettingFormat(const char *Name, char *Buffer, int Create);
+// A slot's record into Name and Format (SETTING_TEXT_SIZE bytes each, either
+// may be null) and Mode. What was never stored takes its default: slot 0 is
+// "Standard" with the formats menu's format, the calendar's slot has the
+// quick insert's standard format, and every slot inserts by origin.
+void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode);
+// Whether a settings dialog closed with "Own format": also when the user
+// typed a format of his own and left the choice at the standard one.
+int ChoseOwnFormat(DialogHandle D, int WasOwn, const char *FormatShown);
 void ShowCalendarFormatDialog();
 
 // Indicator.

@@ -5,7 +5,7 @@
 
 // The proleptic Gregorian calendar from the first year of Windows' own
 // clock to the last of four digits.
-enum { FIRST_YEAR = 1601, LAST_YEAR = 9999, CELLS = 42, ROWS = 6, CALENDAR_SLOT = 11 };
+enum { FIRST_YEAR = 1601, LAST_YEAR = 9999, CELLS = 42, ROWS = 6 };
 enum {
   ID_PREV_YEAR = 50, ID_YEAR = 51, ID_NEXT_YEAR = 52, ID_PREV_MONTH = 53, ID_MONTH = 54,
   ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60, ID_FIRST_WEEK = 71  // to 76, one a row
@@ -114,24 +114,46 @@ static int AskMonth(int Month) {
   return M >= 1 && M <= 12 ? M : Month;
 }
 
+// The year or month asked for while the calendar is still on screen (the
+// host shows the question above it), where Dialog.gen can do that.
+struct Question {
+  int Year, Month, Asked;
+};
+
+static void __cdecl AskYearAbove(void *Context) {
+  Question *Q = (Question *)Context;
+  Q->Year = AskYear(Q->Year);
+  Q->Asked = 1;
+}
+
+static void __cdecl AskMonthAbove(void *Context) {
+  Question *Q = (Question *)Context;
+  Q->Month = AskMonth(Q->Month);
+  Q->Asked = 1;
+}
+
 static void DeliverDay(int OpenFrom, const char *Format, DWORD Mode, struct tm *Date) {
-  if (Mode & 0xFF00) return;
-  if (Mode & 0xFF0000) DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, Date);
-  else PutAlmanac(Format, Date);
+  if (Mode & MODE_NO_CALENDAR) return;
+  if (Mode & MODE_INSERT)
+    DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, Date,
+                MCalendarFormatWhere);
+  else PutOnClipboard(Format, Date, MCalendarFormatWhere);
 }
 
 void ShowCalendar(int OpenFrom) {
   struct tm Date;
   Now(&Date);
   int Y = Date.tm_year + 1900, M = Date.tm_mon + 1;
-  static char Format[512], Name[512];
-  HKEY Key = OpenSlotKey(CALENDAR_SLOT, 1);
-  ReadText(Key, "Format", Format, sizeof Format);
-  ReadText(Key, "Name", Name, sizeof Name);
-  DWORD Mode = ReadNumber(Key, "Mode");
+  static char Format[SETTING_TEXT_SIZE];
+  DWORD Mode;
+  ReadSlotRecord(CALENDAR_SLOT, NULL, Format, &Mode);
   DialogHandle D = LoadAlmanacDialog(CalendarFile, "Calendar");
   if (!D) return;
+  Question Q;
+  Dlg.SetItemAction(D, ID_YEAR, AskYearAbove, &Q);
+  Dlg.SetItemAction(D, ID_MONTH, AskMonthAbove, &Q);
   for (;;) {
+    Q.Year = Y, Q.Month = M, Q.Asked = 0;
     int F = IsoWeekday(Y, M, 1) - 1;
     int Cell = Date.tm_mday + F;
     Dlg.SetRadioStatus(D, 1, Cell);
@@ -160,12 +182,12 @@ void ShowCalendar(int OpenFrom) {
     for (int I = 1; I <= CELLS; I++) UnmarkCell(D, I);
     switch (R) {
       case ID_PREV_YEAR: Y = Y > FIRST_YEAR ? Y - 1 : LAST_YEAR; break;
-      case ID_YEAR: Y = AskYear(Y); break;
+      case ID_YEAR: Y = Q.Asked ? Q.Year : AskYear(Y); break;
       case ID_NEXT_YEAR: Y = Y <= LAST_YEAR - 1 ? Y + 1 : FIRST_YEAR; break;
       case ID_PREV_MONTH:
         if (--M < 1) M = 12, Y--;
         break;
-      case ID_MONTH: M = AskMonth(M); break;
+      case ID_MONTH: M = Q.Asked ? Q.Month : AskMonth(M); break;
       case ID_NEXT_MONTH:
         if (++M > 12) M = 1, Y++;
         break;

@@ -6,19 +6,25 @@
 char TextBuffer[TEXT_BUFFER_SIZE];
 
 // Formats into TextBuffer. An empty text goes nowhere: on the clipboard it
-// would only throw away what the user had there. A box says why nothing came.
-static int FormatForDelivery(const char *Format, const struct tm *Time) {
+// would only throw away what the user had there. A box says why nothing came
+// and where the format is set.
+static int FormatForDelivery(const char *Format, const struct tm *Time, int Where) {
   FormatDateTime(TextBuffer, sizeof TextBuffer, Format, Time);
   if (TextBuffer[0]) return 1;
   if (StartupReceived) {
-    const char *Lines[] = {Msg(MTitle), Msg(MNothingDelivered), Msg(MOk)};
-    StartupInfo.Message(StartupInfo.ModuleNumber, 0, NULL, Lines, 3, 1);
+    const char *Lines[4];
+    int Count = 0;
+    Lines[Count++] = Msg(MTitle);
+    Lines[Count++] = Msg(MNothingDelivered);
+    if (Where) Lines[Count++] = Msg(Where);
+    Lines[Count++] = Msg(MOk);
+    StartupInfo.Message(StartupInfo.ModuleNumber, 0, NULL, Lines, Count, 1);
   }
   return 0;
 }
 
-void DeliverText(const char *Format, int Place, const struct tm *Time) {
-  if (!FormatForDelivery(Format, Time)) return;
+void DeliverText(const char *Format, int Place, const struct tm *Time, int Where) {
+  if (!FormatForDelivery(Format, Time, Where)) return;
   // Every host breaks an inserted text's line at a lone CR; the command line
   // holds one line.
   ReplaceLineBreaks(TextBuffer, Place == OPEN_EDITOR ? '\r' : ' ');
@@ -26,9 +32,9 @@ void DeliverText(const char *Format, int Place, const struct tm *Time) {
   else StartupInfo.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, TextBuffer);
 }
 
-void DeliverByOrigin(const char *Format, int OpenFrom) {
-  if (OpenFrom == OPEN_VIEWER) PutAlmanac(Format, NULL);
-  else DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, NULL);
+void DeliverByOrigin(const char *Format, int OpenFrom, int Where) {
+  if (OpenFrom == OPEN_VIEWER) PutOnClipboard(Format, NULL, Where);
+  else DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, NULL, Where);
 }
 
 int ShowErrorMessage(const char *Text) {
@@ -43,7 +49,11 @@ int ShowErrorMessage(const char *Text) {
 }
 
 extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
-  if (!FormatForDelivery(Format, Time)) return;
+  PutOnClipboard(Format, Time, 0);
+}
+
+void PutOnClipboard(const char *Format, const struct tm *Time, int Where) {
+  if (!FormatForDelivery(Format, Time, Where)) return;
   // Some systems let SetClipboardData succeed without an open clipboard,
   // which would fill a clipboard another program holds: test the opening.
   if (!OpenClipboard(NULL)) {

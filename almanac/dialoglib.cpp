@@ -35,7 +35,8 @@ static void *Bind(HMODULE Library, const char *Name) {
   return F;
 }
 
-int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info) {
+int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info,
+                      const PluginStartupInfoTail *Tail) {
   HMODULE Library = LoadBeside(Module);
   if (!Library) Library = LoadBeside(NULL);
   if (!Library) Library = LoadLibraryA("Dialog.gen");
@@ -54,6 +55,8 @@ int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info) {
   BIND(HideItem);
   BIND(RestoreItem);
   BIND(SetItemFocus);
+  BIND(DG_SetDialogEx);
+  BIND(SetItemAction);
 #undef BIND
   for (const char *Name : OtherNames) Bind(Library, Name);
   if (!Library) return 0;
@@ -61,6 +64,8 @@ int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info) {
   memcpy(&Copy, Info, sizeof Copy);
   Copy.RootKey = RootKeyCopy;
   Dlg.DG_Init(Copy);
+  if (Tail) Dlg.DG_SetDialogEx(Tail->DialogEx, Tail->SendDlgMessage, Tail->DefaultDlgProc);
+  else Dlg.DG_SetDialogEx(NULL, NULL, NULL);
   return 1;
 }
 

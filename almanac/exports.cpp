@@ -13,7 +13,7 @@ int RootKeyUsable;
 static const char *PluginTitle;
 static const char *MenuStrings[1];
 static FarMenuItem MainMenuItems[4];
-static char QuickFormat[512];
+static char QuickFormat[SETTING_TEXT_SIZE];
 
 const char *MessageText(int Number) {
   if (!StartupReceived) return NULL;
@@ -53,14 +53,7 @@ static int ShowMainMenu(int FromConfigure) {
 }
 
 static void QuickInsert(int OpenFrom) {
-  const char *Format = Msg(MQuickFormat);
-  HKEY Key = OpenAlmanacKey("Auto", 1);
-  QuickFormat[0] = 0;
-  if (ReadNumber(Key, "Custom")) {
-    ReadText(Key, "Format", QuickFormat, sizeof QuickFormat);
-    Format = QuickFormat;
-  }
-  DeliverByOrigin(Format, OpenFrom);
+  DeliverByOrigin(ReadSettingFormat("Auto", QuickFormat, 1), OpenFrom, MQuickFormatWhere);
 }
 
 extern "C" {
@@ -81,7 +74,12 @@ void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   RootKeyCopy[RootKeyUsable ? Len : 0] = 0;
   StartupInfo.RootKey = RootKeyCopy;
   LoadFormatList();
-  DialogLibraryReady = BindDialogLibrary(ModuleHandle, &StartupInfo);
+  // The dialog services follow the kept part where the host's record is that long.
+  const PluginStartupInfoTail *Tail = (const PluginStartupInfoTail *)(Info + 1);
+  size_t TailEnd = sizeof *Info + offsetof(PluginStartupInfoTail, DefaultDlgProc) +
+                   sizeof Tail->DefaultDlgProc;
+  DialogLibraryReady = BindDialogLibrary(ModuleHandle, &StartupInfo,
+                                         Info->StructSize >= (int)TailEnd ? Tail : NULL);
   QuickFormat[0] = 0;
   IndicatorFormat[0] = 0;
 }
@@ -111,11 +109,13 @@ HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR) {
       break;
     case 1: {
       DialogHandle Main = NULL;
-      if (ShowFormatsMenu(&Main) == 7) {
+      int Slot = 0;
+      if (ShowFormatsMenu(&Main, &Slot) == 7) {
         const char *Format = Dlg.GetItemData(Main, 6);
+        int Where = Slot == 0 ? MStandardFormatWhere : MSlotFormatWhere;
         if (Format) {
-          if (Dlg.GetItemStatus(Main, 1)) DeliverByOrigin(Format, OpenFrom);
-          else PutAlmanac(Format, NULL);
+          if (Dlg.GetItemStatus(Main, 1)) DeliverByOrigin(Format, OpenFrom, Where);
+          else PutOnClipboard(Format, NULL, Where);
         }
         Dlg.FreeDialog(Main);
       }

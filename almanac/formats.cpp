@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { SLOT_COUNT = 10, LIST_TEXT_SIZE = 70, CALENDAR_SLOT = 11 };
+enum { SLOT_COUNT = 10, LIST_TEXT_SIZE = 70 };
 
 // Dialog items of "Main" and "Main2".
 enum {
@@ -34,12 +34,48 @@ static void ClearEntry(FormatEntry *E) {
   E->Name = E->Format = NULL;
 }
 
+const char *ReadSettingFormat(const char *Name, char *Buffer, int Create) {
+  HKEY Key = OpenAlmanacKey(Name, Create);
+  Buffer[0] = 0;
+  if (!ReadNumber(Key, "Custom")) return Msg(MQuickFormat);
+  ReadText(Key, "Format", Buffer, SETTING_TEXT_SIZE);
+  return Buffer;
+}
+
+static void CopyInto(char *Dest, const char *Text) {
+  size_t Len = strnlen(Text, SETTING_TEXT_SIZE - 1);
+  memcpy(Dest, Text, Len);
+  Dest[Len] = 0;
+}
+
+void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode) {
+  char Standard[SETTING_TEXT_SIZE] = "";
+  // Read first: opening the slot's key closes the one opened before.
+  if (Slot == 0) CopyInto(Standard, ReadSettingFormat("Menu", Standard, 0));
+  else if (Slot == CALENDAR_SLOT) CopyInto(Standard, Msg(MQuickFormat));
+  HKEY Key = OpenSlotKey(Slot, 1);
+  if (Name && !ReadTextChecked(Key, "Name", Name, SETTING_TEXT_SIZE))
+    CopyInto(Name, Slot == 0 ? Msg(MSlotZeroName) : "");
+  if (Format && !ReadTextChecked(Key, "Format", Format, SETTING_TEXT_SIZE)) CopyInto(Format, Standard);
+  if (!ReadNumberChecked(Key, "Mode", Mode)) *Mode = 0x10000;
+}
+
+int ChoseOwnFormat(DialogHandle D, int WasOwn, const char *FormatShown) {
+  const char *Format = Dlg.GetItemData(D, ID_SETTING_FORMAT);
+  if (Dlg.GetItemStatus(D, ID_CUSTOM)) return 1;
+  return !WasOwn && Format && strcmp(Format, FormatShown) != 0;
+}
+
 // The width of the name column: the longest name, that of slot 0 and of an
 // empty slot included, and at least 10.
 int LoadFormatList() {
   int Width = 10;
   ClearEntry(&FormatList[0]);
   FormatList[0].Name = CopyText(MessageText(MSlotZeroName));
+  {
+    char Standard[SETTING_TEXT_SIZE];
+    FormatList[0].Format = CopyText(ReadSettingFormat("Menu", Standard, 0));
+  }
   const char *Fixed[] = {Msg(MSlotZeroName), Msg(MEmptySlotName)};
   for (const char *Name : Fixed)
     if ((int)strlen(Name) > Width) Width = (int)strlen(Name);
@@ -75,14 +111,18 @@ static void BuildFormatItems(int Width) {
 }
 
 static void LoadFormatRecord(DialogHandle D, int Slot) {
-  HKEY Key = OpenSlotKey(Slot, 1);
-  char *Name = Dlg.GetItemData(D, ID_NAME), *Format = Dlg.GetItemData(D, ID_FORMAT);
-  if (Name) ReadText(Key, "Name", Name, 512);
-  if (Format) ReadText(Key, "Format", Format, 512);
-  DWORD Mode = ReadNumber(Key, "Mode");
-  Dlg.SetRadioStatus(D, ID_INSERT, (Mode & 0xFF0000) ? 1 : 2);
-  Dlg.SetItemStatus(D, ID_AT_ONCE, (Mode & 0xFF) ? 1 : 0);
-  Dlg.SetItemStatus(D, ID_NO_CALENDAR, (Mode & 0xFF00) ? 1 : 0);
+  DWORD Mode;
+  ReadSlotRecord(Slot, Dlg.GetItemData(D, ID_NAME), Dlg.GetItemData(D, ID_FORMAT), &Mode);
+  Dlg.SetRadioStatus(D, ID_INSERT, (Mode & MODE_INSERT) ? 1 : 2);
+  Dlg.SetItemStatus(D, ID_AT_ONCE, (Mode & MODE_AT_ONCE) ? 1 : 0);
+  Dlg.SetItemStatus(D, ID_NO_CALENDAR, (Mode & MODE_NO_CALENDAR) ? 1 : 0);
+}
+
+// Del removes a stored format only when the user says so.
+static int ConfirmDelete(int Slot) {
+  const char *Name = FormatList[Slot].Name ? FormatList[Slot].Name : "<None>";
+  const char *Lines[] = {Msg(MDeleteTitle), Name, Msg(MDeleteButton), Msg(MCancel)};
+  return StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Formats", Lines, 4, 2) == 0;
 }
 
 static void SaveFormatRecord(DialogHandle D, int Slot) {
@@ -103,7 +143,7 @@ static void ShowAndSave(DialogHandle D, int Slot) {
   if (R != -1) SaveFormatRecord(D, Slot);
 }
 
-int ShowFormatsMenu(DialogHandle *Main) {
+int ShowFormatsMenu(DialogHandle *Main, int *Chosen) {
   static const int BreakKeys[] = {VK_INSERT, VK_F4, VK_DELETE, 0};
   *Main = NULL;
   DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), "Main");
@@ -126,7 +166,7 @@ int ShowFormatsMenu(DialogHandle *Main) {
         ShowAndSave(D, Slot);
         break;
       case 2:
-        DeleteSlotKey(Slot);
+        if (ConfirmDelete(Slot)) DeleteSlotKey(Slot);
         break;
     }
   } while (BreakCode != -1);
@@ -135,6 +175,7 @@ int ShowFormatsMenu(DialogHandle *Main) {
     return -1;
   }
   LoadFormatRecord(D, Slot);
+  *Chosen = Slot;
   if (Slot != 0 && Dlg.GetItemStatus(D, ID_AT_ONCE)) {
     *Main = D;
     return 7;
@@ -158,16 +199,22 @@ void ShowSettingsDialog(const char *Name) {
   DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), Name);
   if (!D) return;
   HKEY Key = OpenAlmanacKey(Name, 1);
+  int WasOwn = 0;
+  char Shown[SETTING_TEXT_SIZE] = "";
   if (Key) {
-    Dlg.SetRadioStatus(D, ID_STANDARD, ReadNumber(Key, "Custom") ? ID_CUSTOM : ID_STANDARD);
+    WasOwn = ReadNumber(Key, "Custom") != 0;
+    Dlg.SetRadioStatus(D, ID_STANDARD, WasOwn ? ID_CUSTOM : ID_STANDARD);
     // Shown as stored, so that closing the dialog keeps it.
     char *Format = Dlg.GetItemData(D, ID_SETTING_FORMAT);
-    if (Format) ReadText(Key, "Format", Format, 512);
+    if (Format) {
+      ReadText(Key, "Format", Format, SETTING_TEXT_SIZE);
+      CopyInto(Shown, Format);
+    }
   }
   int R = Dlg.ShowDialog(D);
   if (R != -1) {
     Key = OpenAlmanacKey(Name, 1);
-    WriteNumber(Key, "Custom", (DWORD)Dlg.GetItemStatus(D, ID_CUSTOM));
+    WriteNumber(Key, "Custom", (DWORD)ChoseOwnFormat(D, WasOwn, Shown));
     WriteText(Key, "Format", Dlg.GetItemData(D, ID_SETTING_FORMAT));
   }
   Dlg.FreeDialog(D);

@@ -161,8 +161,11 @@ void ShowIndicatorSettings() {
   }
   DWORD Color = 0;
   HKEY Key = OpenAlmanacKey("Indicator", 1);
+  int WasOwn = 0;
+  char Shown[SETTING_TEXT_SIZE] = "";
   if (Key) {
-    Dlg.SetRadioStatus(D, ID_STANDARD, ReadNumber(Key, "Custom") ? ID_CUSTOM : ID_STANDARD);
+    WasOwn = ReadNumber(Key, "Custom") != 0;
+    Dlg.SetRadioStatus(D, ID_STANDARD, WasOwn ? ID_CUSTOM : ID_STANDARD);
     Dlg.SetItemStatus(D, ID_TITLE, ReadNumber(Key, "Title") != 0);
     Color = ReadNumber(Key, "Color");
     DWORD Switch = ReadNumber(Key, "SwitchMode");
@@ -171,7 +174,10 @@ void ShowIndicatorSettings() {
     Dlg.SetItemStatus(D, ID_CTRL_OFF, ReadNumber(Key, "CtrlOff") != 0);
     // Shown as stored, so that closing the dialog keeps them.
     char *Format = Dlg.GetItemData(D, ID_FORMAT);
-    if (Format) ReadText(Key, "Format", Format, 512);
+    if (Format) {
+      ReadText(Key, "Format", Format, SETTING_TEXT_SIZE);
+      memcpy(Shown, Format, SETTING_TEXT_SIZE - 1);
+    }
     SetNumberText(D, ID_PAUSE, Key, "Pause");
     SetNumberText(D, ID_XCOORD, Key, "Xcoord");
     SetNumberText(D, ID_YCOORD, Key, "Ycoord");
@@ -196,7 +202,7 @@ void ShowIndicatorSettings() {
     }
     Key = OpenAlmanacKey("Indicator", 1);
     if (Key) {
-      WriteNumber(Key, "Custom", (DWORD)Dlg.GetItemStatus(D, ID_CUSTOM));
+      WriteNumber(Key, "Custom", (DWORD)ChoseOwnFormat(D, WasOwn, Shown));
       WriteText(Key, "Format", Dlg.GetItemData(D, ID_FORMAT));
       WriteNumber(Key, "Title", (DWORD)Dlg.GetItemStatus(D, ID_TITLE));
       WriteNumber(Key, "Color", Color);

@@ -42,11 +42,20 @@ void DeleteSlotKey(int Slot) {
     RegDeleteKeyA(HKEY_CURRENT_USER, Path);
 }
 
-DWORD ReadNumber(HKEY Key, const char *Name) {
-  DWORD Value = 0, Type = 0, Size = sizeof Value;
-  if (!Key || RegQueryValueExA(Key, Name, NULL, &Type, (BYTE *)&Value, &Size) != ERROR_SUCCESS ||
-      Size != sizeof Value)
+int ReadNumberChecked(HKEY Key, const char *Name, DWORD *Value) {
+  DWORD Type = 0, Size = sizeof *Value;
+  *Value = 0;
+  if (!Key || RegQueryValueExA(Key, Name, NULL, &Type, (BYTE *)Value, &Size) != ERROR_SUCCESS ||
+      Size != sizeof *Value) {
+    *Value = 0;
     return 0;
+  }
+  return 1;
+}
+
+DWORD ReadNumber(HKEY Key, const char *Name) {
+  DWORD Value;
+  ReadNumberChecked(Key, Name, &Value);
   return Value;
 }
 

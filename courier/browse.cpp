@@ -203,5 +203,6 @@ void ChooseRecipients(char *Recipients, const char *Sources) {
   memset(&List, 0, sizeof List);
   BuildAddressList(Sources, &List);
   if (HasNames(List)) ShowAddressMenu(Recipients, List);
+  else ShowNotice(MNoNames, MNoNamesHint);
   ReleaseBlock(List.Items);
 }

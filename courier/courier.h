@@ -37,10 +37,18 @@ enum {
   MNotDelivered = 18,
   MNotTried = 19,
   MSessionTitle = 20,
+  MNoRecipient = 21,
+  MNoMessage = 22,
+  MNoNames = 23,
+  MNoNamesHint = 24,
+  MHistoryEmpty = 25,
+  MMessageKept = 26,
 };
 
 const char *GetMessageText(int MsgNumber);
-void ShowError(int MsgNumber);
+void ShowError(int MsgNumber, int HintNumber);
+// A box that says why nothing happened; HintNumber 0 for no second line.
+void ShowNotice(int MsgNumber, int HintNumber);
 
 // The busy notice: shown while it lives. A failure jumps past the destructor;
 // OpenPlugin's handler then restores what is left (RestoreBusyNotices).
@@ -102,8 +110,14 @@ void EndSessionRoute();
 // empty).
 void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *Rest);
 
-// The message dialog; 1 when a send was attempted.
+// The message dialog; 1 when the message reached every recipient.
 int RunMessageDialog(const char *Sources);
+// After a failure inside the dialog: keeps its recipients and text for the
+// next opening (no host calls, no allocation; the items must not have been
+// released yet); true when there was text. The history gets the text with
+// KeepUnsentMessageInHistory.
+bool KeepUnsentMessage();
+void KeepUnsentMessageInHistory();
 // The browse button: may rewrite Recipients (LINE_SIZE bytes).
 void ChooseRecipients(char *Recipients, const char *Sources);
 

@@ -42,7 +42,11 @@ static void RunOpenPlugin(void *) {
 }
 
 static void RunRestoreBusyNotices(void *) { RestoreBusyNotices(); }
-static void RunShowError(void *Context) { ShowError(*(int *)Context); }
+static void RunKeepInHistory(void *) { KeepUnsentMessageInHistory(); }
+static void RunShowError(void *Context) {
+  const int *Numbers = (const int *)Context;
+  ShowError(Numbers[0], Numbers[1]);
+}
 
 static void RunConfigure(void *Context) { *(int *)Context = ConfigureDomains(); }
 
@@ -71,9 +75,15 @@ HANDLE WINAPI OpenPlugin(int, INT_PTR) {
     // are guarded as well; every failed round drops one notice.
     while (!CallGuarded(RunRestoreBusyNotices, NULL)) {
     }
+    // What was typed comes back at the next opening and in the history.
+    bool Kept = KeepUnsentMessage();
     ReleaseHeldBlocks();
-    int Msg = MDialogFailed;
-    CallGuarded(RunShowError, &Msg);
+    if (Kept) {
+      CallGuarded(RunKeepInHistory, NULL);
+      ReleaseHeldBlocks();
+    }
+    int Numbers[2] = {MDialogFailed, Kept ? MMessageKept : 0};
+    CallGuarded(RunShowError, Numbers);
   }
   return INVALID_HANDLE_VALUE;
 }

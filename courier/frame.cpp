@@ -18,11 +18,21 @@ const char *GetMessageText(int MsgNumber) {
   return Text ? Text : "";
 }
 
-void ShowError(int MsgNumber) {
-  const char *Lines[3] = {GetMessageText(MErrorTitle), GetMessageText(MsgNumber),
-                          GetMessageText(MOk)};
-  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Trouble", Lines, 3, 1);
+static void ShowBox(FARDWORD Flags, const char *HelpTopic, int MsgNumber, int HintNumber) {
+  const char *Lines[4];
+  int Count = 0;
+  Lines[Count++] = GetMessageText(MErrorTitle);
+  Lines[Count++] = GetMessageText(MsgNumber);
+  if (HintNumber) Lines[Count++] = GetMessageText(HintNumber);
+  Lines[Count++] = GetMessageText(MOk);
+  StartupInfo.Message(StartupInfo.ModuleNumber, Flags, HelpTopic, Lines, Count, 1);
 }
+
+void ShowError(int MsgNumber, int HintNumber) {
+  ShowBox(FMSG_WARNING, "Trouble", MsgNumber, HintNumber);
+}
+// From the message dialog: what a button could not do.
+void ShowNotice(int MsgNumber, int HintNumber) { ShowBox(0, "Message", MsgNumber, HintNumber); }
 
 // Screens saved by the busy notices alive and blocks held, oldest first. A
 // failure jumps over a notice's destructor and a block's release;

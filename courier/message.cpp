@@ -124,12 +124,13 @@ static NET_API_STATUS SendToRecipients(const char *Recipients, const WCHAR *Mess
   }
 }
 
-// Send pressed: 1 when a send was attempted.
-static int SendFromDialog(FarDialogItem *Items) {
+// Sends the dialog's text to its recipients: true when every one got it. A
+// failed send is kept all the same (the history, the recipients), so that
+// nothing typed is lost.
+static bool SendFromDialog(FarDialogItem *Items) {
   const char *Lines[MESSAGE_LINES];
   for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
   const char *Recipients = Items[ITEM_RECIPIENTS].Data;
-  if (FindLastLine(Lines, MESSAGE_LINES) < 0 || !Recipients[0]) return 0;
 
   char *Text = (char *)AllocateOrFail(MESSAGE_TEXT_SIZE);
   WCHAR *Wide = (WCHAR *)AllocateOrFail(UNICODE_MESSAGE_SIZE * sizeof(WCHAR));
@@ -154,7 +155,7 @@ static int SendFromDialog(FarDialogItem *Items) {
   AddToHistory(Text);
   ReleaseBlock(Text);
   CopyText(LastRecipients, Recipients, sizeof LastRecipients);
-  return 1;
+  return Status == NERR_Success;
 }
 
 static void LoadFromHistory(FarDialogItem *Items, int *Cursor) {
@@ -163,19 +164,59 @@ static void LoadFromHistory(FarDialogItem *Items, int *Cursor) {
     char *Lines[MESSAGE_LINES];
     for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
     SplitMessageText(Entry, Lines, MESSAGE_LINES);
+  } else {
+    ShowNotice(MHistoryEmpty, 0);
   }
   ReleaseBlock(Entry);
 }
+
+static void MoveFocus(FarDialogItem *Items, int Item) {
+  for (int I = 0; I < MESSAGE_ITEMS; I++) Items[I].Focus = I == Item;
+}
+
+// Send, or what stands in its way. True when the dialog is done: the message
+// reached every recipient. Otherwise the dialog is shown again with what it
+// holds, the focus where something is missing.
+static bool TrySend(FarDialogItem *Items) {
+  // The host closes through the default button on Enter in the recipient
+  // field too: there Enter goes on to the message.
+  if (Items[ITEM_RECIPIENTS].Focus) {
+    MoveFocus(Items, ITEM_FIRST_LINE);
+    return false;
+  }
+  const char *Lines[MESSAGE_LINES];
+  for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
+  if (!Items[ITEM_RECIPIENTS].Data[0]) {
+    ShowNotice(MNoRecipient, 0);
+    MoveFocus(Items, ITEM_RECIPIENTS);
+    return false;
+  }
+  if (FindLastLine(Lines, MESSAGE_LINES) < 0) {
+    ShowNotice(MNoMessage, 0);
+    MoveFocus(Items, ITEM_FIRST_LINE);
+    return false;
+  }
+  return SendFromDialog(Items);
+}
+
+// The items of the dialog on screen, for KeepUnsentMessage; null between
+// openings.
+static FarDialogItem *ShownItems;
+// The lines a failed dialog held, shown again at the next opening.
+static char UnsentLines[MESSAGE_LINES][LINE_SIZE];
 
 static int RunDialogLoop(FarDialogItem *Items, const char *Sources) {
   int Cursor = -1;
   for (;;) {
     int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 72, 15, "Message", Items,
                                     MESSAGE_ITEMS);
+    // The host's fields hold their texts terminated; ours never run past them.
+    for (int I = 0; I < MESSAGE_ITEMS; I++) Items[I].Data[sizeof Items[I].Data - 1] = 0;
     if (Result == ITEM_BROWSE) ChooseRecipients(Items[ITEM_RECIPIENTS].Data, Sources);
     else if (Result == ITEM_HISTORY) LoadFromHistory(Items, &Cursor);
-    else if (Result == ITEM_SEND) return SendFromDialog(Items);
-    else return 0;
+    else if (Result == ITEM_SEND) {
+      if (TrySend(Items)) return 1;
+    } else return 0;
   }
 }
 
@@ -183,7 +224,36 @@ int RunMessageDialog(const char *Sources) {
   FarDialogItem *Items = (FarDialogItem *)AllocateOrFail(MESSAGE_ITEMS * sizeof(FarDialogItem));
   ExpandDialogItems(MessageItems, Items, MESSAGE_ITEMS);
   CopyText(Items[ITEM_RECIPIENTS].Data, LastRecipients, sizeof Items[ITEM_RECIPIENTS].Data);
+  for (int I = 0; I < MESSAGE_LINES; I++) {
+    CopyText(Items[ITEM_FIRST_LINE + I].Data, UnsentLines[I], LINE_SIZE);
+    UnsentLines[I][0] = 0;
+  }
+  ShownItems = Items;
   int Result = RunDialogLoop(Items, Sources);
+  ShownItems = NULL;
   ReleaseBlock(Items);
   return Result;
+}
+
+bool KeepUnsentMessage() {
+  FarDialogItem *Items = ShownItems;
+  ShownItems = NULL;
+  if (!Items) return false;
+  CopyText(LastRecipients, Items[ITEM_RECIPIENTS].Data, sizeof LastRecipients);
+  bool Typed = false;
+  for (int I = 0; I < MESSAGE_LINES; I++) {
+    CopyText(UnsentLines[I], Items[ITEM_FIRST_LINE + I].Data, sizeof UnsentLines[I]);
+    Typed |= UnsentLines[I][0] != 0;
+  }
+  return Typed;
+}
+
+void KeepUnsentMessageInHistory() {
+  const char *Lines[MESSAGE_LINES];
+  for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = UnsentLines[I];
+  if (FindLastLine(Lines, MESSAGE_LINES) < 0) return;
+  char *Text = (char *)AllocateOrFail(MESSAGE_TEXT_SIZE);
+  BuildMessageText(Text, MESSAGE_TEXT_SIZE, Lines, MESSAGE_LINES);
+  AddToHistory(Text);
+  ReleaseBlock(Text);
 }

@@ -12,6 +12,12 @@
 
 enum { MAX_FILE_SIZE = 1 << 20, VERSION = 0x0100 };
 
+// What a closing item does while its dialog is still on screen.
+struct ItemAction {
+  void(__cdecl *Run)(void *Context);
+  void *Context;
+};
+
 struct GenDialog {
   intptr_t ModuleNumber;
   int Width, Height;
@@ -20,6 +26,7 @@ struct GenDialog {
   FarDialogItem *Items;  // the records the plug-in reads and changes in place
   int *Ids, *Values, *GroupOf;
   unsigned char *Hidden, *Cancel, *ChoiceCloses;
+  ItemAction *Actions;
   int FocusIndex;
   int LastResult;        // identifier of the last closing item, -1 cancelled
   int ClosedByChoice;    // index of the radio whose choice closed it, or -1
@@ -27,6 +34,9 @@ struct GenDialog {
 
 static PluginStartupInfo Info;
 static int InfoReceived;
+// The host's dialogs with a procedure, where it has them (DG_SetDialogEx).
+static FARAPIDIALOGEX DialogEx;
+static FARAPISENDDLGMESSAGE SendDlgMessage, DefaultDlgProc;
 static FarDialogItem NullItem;
 static HMODULE ThisModule;
 
@@ -142,6 +152,7 @@ static void FreeGen(GenDialog *D) {
   free(D->Hidden);
   free(D->Cancel);
   free(D->ChoiceCloses);
+  free(D->Actions);
   free(D);
 }
 
@@ -156,8 +167,9 @@ static GenDialog *BuildDialog(const DialogLayout *S, intptr_t ModuleNumber) {
   D->Hidden = (unsigned char *)calloc(N, 1);
   D->Cancel = (unsigned char *)calloc(N, 1);
   D->ChoiceCloses = (unsigned char *)calloc(N, 1);
+  D->Actions = (ItemAction *)calloc(N, sizeof *D->Actions);
   if (!D->Items || !D->Ids || !D->Values || !D->GroupOf || !D->Hidden || !D->Cancel ||
-      !D->ChoiceCloses) {
+      !D->ChoiceCloses || !D->Actions) {
     FreeGen(D);
     return NULL;
   }
@@ -235,6 +247,81 @@ DGAPI void *LoadDialogEx(HMODULE Module, intptr_t ModuleNumber, const char *File
 
 DGAPI void FreeDialog(void *Handle) { FreeGen((GenDialog *)Handle); }
 
+// The host's DialogEx, SendDlgMessage and DefDlgProc; a null among them (a
+// host without them) leaves the dialogs to the plain Dialog service.
+DGAPI int DG_SetDialogEx(FARAPIDIALOGEX Show, FARAPISENDDLGMESSAGE Send,
+                         FARAPISENDDLGMESSAGE Default) {
+  bool All = Show && Send && Default;
+  DialogEx = All ? Show : NULL;
+  SendDlgMessage = All ? Send : NULL;
+  DefaultDlgProc = All ? Default : NULL;
+  return All;
+}
+
+// Run(Context) when the item Id closes the dialog, before the dialog leaves
+// the screen (a question asked there shows above it). 1 when the host lets
+// that be done; 0 when the item only closes the dialog.
+DGAPI int SetItemAction(void *Handle, int Id, void(__cdecl *Run)(void *Context), void *Context) {
+  GenDialog *D = (GenDialog *)Handle;
+  int I = IndexOf(D, Id);
+  if (I < 0 || !DialogEx) return 0;
+  D->Actions[I].Run = Run;
+  D->Actions[I].Context = Context;
+  return 1;
+}
+
+// The dialogs shown through DialogEx, the innermost last (an action may
+// show one inside another).
+struct ShownDialog {
+  void *Handle;  // the host's, from DN_INITDIALOG
+  GenDialog *D;
+  const FarDialogItem *Shown;
+  const int *Map;
+  int Count;
+};
+enum { MAX_NESTED = 8 };
+static ShownDialog Nested[MAX_NESTED];
+static int NestedCount;
+
+static ShownDialog *FindShown(void *Handle) {
+  for (int I = NestedCount - 1; I >= 0; I--)
+    if (Nested[I].Handle == Handle) return &Nested[I];
+  return NULL;
+}
+
+// A double click on a radio button whose choice closes the dialog chooses
+// it, as Enter does; an item with an action runs it before the dialog goes.
+static intptr_t FARAPI GenDialogProc(void *Handle, int Msg, int Param1, intptr_t Param2) {
+  if (Msg == DN_INITDIALOG && NestedCount > 0) Nested[NestedCount - 1].Handle = Handle;
+  ShownDialog *S = FindShown(Handle);
+  if (S && Param1 >= 0 && Param1 < S->Count) {
+    int I = S->Map[Param1];
+    if (Msg == DN_MOUSECLICK && Param2) {
+      const MOUSE_EVENT_RECORD *Mouse = (const MOUSE_EVENT_RECORD *)Param2;
+      if ((Mouse->dwEventFlags & DOUBLE_CLICK) &&
+          (Mouse->dwButtonState & FROM_LEFT_1ST_BUTTON_PRESSED) &&
+          S->Shown[Param1].Type == DI_RADIOBUTTON && S->D->ChoiceCloses[I]) {
+        SendDlgMessage(Handle, DM_CLOSE, Param1, 0);
+        return 1;
+      }
+    }
+    if (Msg == DN_CLOSE && S->D->Actions[I].Run) S->D->Actions[I].Run(S->D->Actions[I].Context);
+  }
+  return DefaultDlgProc(Handle, Msg, Param1, Param2);
+}
+
+static int ShowThroughHost(GenDialog *D, FarDialogItem *Shown, const int *Map, int N) {
+  const char *Help = D->Help[0] ? D->Help : NULL;
+  if (!DialogEx || NestedCount >= MAX_NESTED)
+    return Info.Dialog(D->ModuleNumber, -1, -1, D->Width, D->Height, Help, Shown, N);
+  ShownDialog &S = Nested[NestedCount++];
+  S.Handle = NULL, S.D = D, S.Shown = Shown, S.Map = Map, S.Count = N;
+  int R = DialogEx(D->ModuleNumber, -1, -1, D->Width, D->Height, Help, Shown, N, 0, 0,
+                   GenDialogProc, 0);
+  NestedCount--;
+  return R;
+}
+
 DGAPI int ShowDialog(void *Handle) {
   GenDialog *D = (GenDialog *)Handle;
   if (!D || !InfoReceived || !Info.Dialog) return -1;
@@ -254,8 +341,7 @@ DGAPI int ShowDialog(void *Handle) {
     Shown[N].Focus = I == D->FocusIndex;
     Map[N++] = I;
   }
-  int R = Info.Dialog(D->ModuleNumber, -1, -1, D->Width, D->Height, D->Help[0] ? D->Help : NULL,
-                      Shown, N);
+  int R = ShowThroughHost(D, Shown, Map, N);
   int Closing = R >= 0 && R < N ? Map[R] : -1;
   // A cancel button leaves the records as they were, like Esc.
   if (Closing >= 0 && D->Cancel[Closing]) Closing = -1;

@@ -28,6 +28,19 @@ size_t EditLimit(const FarDialogItem &I) {
   return (I.Flags & EditPathFlag) ? 259 : 511;
 }
 
+// Enter in a line of a multi-line editor (a run of DIF_EDITOR edits), the
+// cursor at the line's end: the lines below move down a row when the last
+// line is empty, the focus goes to the new empty line; the dialog stays.
+void EnterInEditor(std::vector<FarDialogItem> &Items, int *Focused) {
+  int K = *Focused, Last = K;
+  while (Last + 1 < (int)Items.size() && IsEdit(Items[Last + 1]) && (Items[Last + 1].Flags & DIF_EDITOR))
+    Last++;
+  if (Items[Last].Data[0] || Last == K) return;
+  for (int I = Last; I > K + 1; I--) memcpy(Items[I].Data, Items[I - 1].Data, sizeof Items[I].Data);
+  memset(Items[K + 1].Data, 0, sizeof Items[K + 1].Data);
+  *Focused = K + 1;
+}
+
 void ChooseRadio(std::vector<FarDialogItem> &Items, int K) {
   int Start = K;
   while (Start > 0 && !(Items[Start].Flags & DIF_GROUP) && IsRadio(Items[Start - 1])) Start--;
@@ -38,10 +51,44 @@ void ChooseRadio(std::vector<FarDialogItem> &Items, int K) {
   Items[K].Selected = 1;
 }
 
-}  // namespace
+// A dialog on screen: what its procedure (DialogEx) and SendDlgMessage act on.
+struct ShownDialog {
+  std::vector<FarDialogItem> Items;
+  int Focused = -1;
+  bool Closed = false;
+  int Result = -1;
+  FARWINDOWPROC Proc = nullptr;
+  std::string What;
+};
 
-int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
-                         const char *HelpTopic, FarDialogItem *Item, int ItemsNumber) {
+// Dialogs on screen, the innermost last: a procedure may open one inside another.
+std::vector<ShownDialog *> &OpenDialogs() {
+  static std::vector<ShownDialog *> Open;
+  return Open;
+}
+
+// Closing asks the procedure first (DN_CLOSE); it may keep the dialog open.
+void TryClose(ShownDialog &S, int Result) {
+  if (S.Proc && !S.Proc(&S, DN_CLOSE, Result, 0)) return;
+  S.Result = Result;
+  S.Closed = true;
+}
+
+// A click on an item goes to the procedure first (DN_MOUSECLICK, the
+// console's record); true when it took it.
+bool OfferClick(ShownDialog &S, int K, bool Double) {
+  if (!S.Proc) return false;
+  MOUSE_EVENT_RECORD Mouse;
+  memset(&Mouse, 0, sizeof Mouse);
+  Mouse.dwMousePosition.X = (SHORT)S.Items[K].X1;
+  Mouse.dwMousePosition.Y = (SHORT)S.Items[K].Y1;
+  Mouse.dwButtonState = FROM_LEFT_1ST_BUTTON_PRESSED;
+  Mouse.dwEventFlags = Double ? DOUBLE_CLICK : 0;
+  return S.Proc(&S, DN_MOUSECLICK, K, (intptr_t)&Mouse) != 0;
+}
+
+int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char *HelpTopic,
+              FarDialogItem *Item, int ItemsNumber, FARWINDOWPROC Proc, intptr_t Param) {
   Emulator &E = Host();
   Fault F;
   if (E.TakeFault(Service::Dialog, &F)) {
@@ -54,6 +101,8 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
   C.From = P;
   DialogCall &D = C.DialogData;
   D.X1 = X1, D.Y1 = Y1, D.X2 = X2, D.Y2 = Y2, D.HelpTopic = Text(HelpTopic);
+  D.WithProc = Proc != nullptr;
+  D.Beneath = (int)OpenDialogs().size();
   if (ItemsNumber > 0 && Item) D.Items.assign(Item, Item + ItemsNumber);
   D.Result = -1;
   std::string What = "Dialog \"" + OemToUtf8(C.Title()) + "\"";
@@ -63,7 +112,12 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
     if (!Terminated) E.AddFailure(What + ": an item's Data is not terminated");
   }
   if (P) CheckHelpTopic(E, P, HelpTopic, What);
-  std::vector<FarDialogItem> Items = D.Items;
+  ShownDialog S;
+  S.Items = D.Items;
+  S.Proc = Proc;
+  S.What = What;
+  std::vector<FarDialogItem> &Items = S.Items;
+  int &Focused = S.Focused;
   int N = (int)Items.size();
   auto Touchable = [&](int K) {
     if (K < 0 || K >= N) {
@@ -86,35 +140,41 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
     else Items[K].Selected = State;
   };
   // The focus: the item that asks for it, else the first that can take it.
-  int Focused = -1;
   for (int I = 0; I < N && Focused < 0; I++)
     if (Items[I].Focus && Focusable(Items[I])) Focused = I;
   for (int I = 0; I < N && Focused < 0; I++)
     if (Focusable(Items[I])) Focused = I;
-  bool Closed = false;
   auto Press = [&](int K) {  // a button pressed closes the dialog with it
     Items[K].Selected = 1;
-    D.Result = K;
-    Closed = true;
+    TryClose(S, K);
   };
+  OpenDialogs().push_back(&S);
+  if (Proc) Proc(&S, DN_INITDIALOG, Focused, Param);
   Emulator::Answer A;
-  if (TakeAnswer(E, UiCall::Dialog, What, &A)) {
+  bool Answered = TakeAnswer(E, UiCall::Dialog, What, &A);
+  if (Answered) {
     DialogAnswer &Ans = A.DialogData;
     for (auto &T : Ans.Texts)
       if (Touchable(T.first)) SetEditText(T.first, T.second);
-    for (auto &S : Ans.Selected)
-      if (Touchable(S.first)) SetItemState(S.first, S.second);
+    for (auto &Sel : Ans.Selected)
+      if (Touchable(Sel.first)) SetItemState(Sel.first, Sel.second);
     if (Ans.During) Ans.During(Items.data(), N);
     if (Ans.Actions.empty()) {
-      // The short form: the dialog closes with the item named.
+      // The short form: the dialog closes with the item named, as a click
+      // on it does (the focus goes there).
+      int Close = -1;
       if (Ans.Close != -1 && Touchable(Ans.Close)) {
         if (Items[Ans.Close].Type == DI_BUTTON) Items[Ans.Close].Selected = 1;
-        D.Result = Ans.Close;
+        if (Focusable(Items[Ans.Close])) Focused = Ans.Close;
+        Close = Ans.Close;
       }
-      Closed = true;
+      TryClose(S, Close);
+      if (!S.Closed) E.AddFailure(What + ": the procedure kept the dialog open (taken as closed)");
+      S.Closed = true;
+      S.Result = Close;
     }
     for (const DialogAction &Act : Ans.Actions) {
-      if (Closed) {
+      if (S.Closed) {
         E.AddFailure(What + ": the answer acts after the dialog closed");
         break;
       }
@@ -132,10 +192,14 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
           if (Touchable(K)) SetItemState(K, Act.State), Focused = K;
           break;
         case DialogAction::Esc:
-          D.Result = -1;
-          Closed = true;
+          TryClose(S, -1);
           break;
         case DialogAction::Enter: {
+          if (Focused >= 0 && IsEdit(Items[Focused]) && Items[Focused].Type != DI_COMBOBOX &&
+              (Items[Focused].Flags & DIF_EDITOR) && !(Items[Focused].Flags & DIF_READONLY)) {
+            EnterInEditor(Items, &Focused);
+            break;
+          }
           if (Focused >= 0 && Items[Focused].Type == DI_BUTTON) {
             Press(Focused);
             break;
@@ -144,34 +208,42 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
           for (int I = 0; I < N && Default < 0; I++)
             if (Items[I].DefaultButton) Default = I;
           if (Default >= 0 && Items[Default].Type == DI_BUTTON) Press(Default);
-          else D.Result = Default >= 0 ? Default : Focused, Closed = true;
+          else TryClose(S, Default >= 0 ? Default : Focused);
           break;
         }
         case DialogAction::Space:
-        case DialogAction::Click: {
-          if (Act.Type == DialogAction::Click) {
+        case DialogAction::Click:
+        case DialogAction::DoubleClick: {
+          bool Mouse = Act.Type != DialogAction::Space;
+          if (Mouse) {
             if (!Touchable(K)) break;
             if (Focusable(Items[K])) Focused = K;
           } else {
             K = Focused;
             if (K < 0) break;
           }
-          FarDialogItem &I = Items[K];
-          if (I.Type == DI_BUTTON) Press(K);
-          else if (I.Type == DI_CHECKBOX)
-            I.Selected = (I.Flags & ThreeStateFlag) ? (I.Selected + 1) % 3 : !I.Selected;
-          else if (IsRadio(I)) ChooseRadio(Items, K);
-          else if (IsEdit(I) && Act.Type == DialogAction::Space)
-            SetEditText(K, std::string(I.Data) + " ");
+          // A double click is a click, then a second one flagged as double.
+          for (int Round = 0; Round < (Act.Type == DialogAction::DoubleClick ? 2 : 1) && !S.Closed;
+               Round++) {
+            if (Mouse && OfferClick(S, K, Round == 1)) continue;
+            FarDialogItem &I = Items[K];
+            if (I.Type == DI_BUTTON) Press(K);
+            else if (I.Type == DI_CHECKBOX)
+              I.Selected = (I.Flags & ThreeStateFlag) ? (I.Selected + 1) % 3 : !I.Selected;
+            else if (IsRadio(I)) ChooseRadio(Items, K);
+            else if (IsEdit(I) && !Mouse) SetEditText(K, std::string(I.Data) + " ");
+          }
           break;
         }
       }
     }
-    if (!Closed) {
+    if (!S.Closed) {
       E.AddFailure(What + ": the answer never closes the dialog (taken as Esc)");
-      D.Result = -1;
+      S.Result = -1;
     }
   }
+  OpenDialogs().pop_back();
+  D.Result = S.Closed ? S.Result : -1;
   for (int I = 0; I < N; I++) Items[I].Focus = I == Focused;
   D.Final = Items;
   // Every item goes back after every close, Esc included; histories only
@@ -187,5 +259,47 @@ int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
   E.Calls.push_back(C);
   return D.Result;
 }
+
+}  // namespace
+
+int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
+                         const char *HelpTopic, FarDialogItem *Item, int ItemsNumber) {
+  return RunDialog(ModuleNumber, X1, Y1, X2, Y2, HelpTopic, Item, ItemsNumber, nullptr, 0);
+}
+
+int WINAPI DialogExService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
+                           const char *HelpTopic, FarDialogItem *Item, int ItemsNumber,
+                           FARDWORD, FARDWORD, FARWINDOWPROC Proc, intptr_t Param) {
+  return RunDialog(ModuleNumber, X1, Y1, X2, Y2, HelpTopic, Item, ItemsNumber,
+                   Proc ? Proc : DefDlgProcService, Param);
+}
+
+intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t) {
+  Emulator &E = Host();
+  std::vector<ShownDialog *> &Open = OpenDialogs();
+  ShownDialog *S = nullptr;
+  for (ShownDialog *O : Open)
+    if (O == hDlg) S = O;
+  if (!S) {
+    E.AddFailure("SendDlgMessage to a dialog that is not shown");
+    return 0;
+  }
+  switch (Msg) {
+    case DM_CLOSE:
+      TryClose(*S, Param1 == -1 ? S->Focused : Param1);
+      return S->Closed;
+    case DM_SETFOCUS:
+      if (Param1 < 0 || Param1 >= (int)S->Items.size() || !Focusable(S->Items[Param1])) return 0;
+      S->Focused = Param1;
+      return 1;
+    case DM_GETFOCUS:
+      return S->Focused;
+  }
+  E.AddFailure(S->What + ": SendDlgMessage " + std::to_string(Msg) + " is not known here");
+  return 0;
+}
+
+// What the host does by itself: a dialog may close; nothing else is taken.
+intptr_t WINAPI DefDlgProcService(void *, int Msg, int, intptr_t) { return Msg == DN_CLOSE; }
 
 }  // namespace emu

@@ -69,11 +69,14 @@ struct MenuAnswer {
 };
 
 // One thing the user does in a dialog. The host's rules decide what follows:
-// Enter on a button presses it; Enter elsewhere closes through the first
+// Enter on a button presses it; Enter in a line of a multi-line editor
+// (DIF_EDITOR) opens a new line below it when the editor's last line is
+// empty, else does nothing (the cursor taken to stand at the line's end);
+// Enter elsewhere closes through the first
 // item with DefaultButton, else returns the focused item; Space and a click
 // press a button, toggle a check box and choose a radio button; Esc gives -1.
 struct DialogAction {
-  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click } Type;
+  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click, DoubleClick } Type;
   int Item = -1;       // Focus, SetText, SetState, Click
   std::string Text;    // SetText: the edit's new text, as typed
   int State = 0;       // SetState: check box state (radio: 1 chooses it)
@@ -89,10 +92,14 @@ inline DialogAction PressEnter() { return {DialogAction::Enter, -1, {}, 0}; }
 inline DialogAction PressSpace() { return {DialogAction::Space, -1, {}, 0}; }
 inline DialogAction PressEsc() { return {DialogAction::Esc, -1, {}, 0}; }
 inline DialogAction ClickItem(int Item) { return {DialogAction::Click, Item, {}, 0}; }
+// A click, then the console's second click flagged DOUBLE_CLICK; each goes to
+// a dialog procedure first (DN_MOUSECLICK), else acts as a click.
+inline DialogAction DoubleClickItem(int Item) { return {DialogAction::DoubleClick, Item, {}, 0}; }
 
 // What the user does in a dialog before closing it: either the acts in
 // order (Actions, which must end in a close), or the short form: edit texts
-// and states set, then the dialog closed with item Close (-1: Esc).
+// and states set, then the dialog closed with item Close as a click on it
+// closes it (the focus goes there; -1: Esc).
 struct DialogAnswer {
   std::vector<std::pair<int, std::string>> Texts;  // item, new edit text
   std::vector<std::pair<int, int>> Selected;       // item, state (radio: 1 chooses it)
@@ -112,6 +119,8 @@ struct MenuCall {
 
 struct DialogCall {
   int X1, Y1, X2, Y2;
+  bool WithProc = false;  // shown through DialogEx, with a dialog procedure
+  int Beneath = 0;        // dialogs still on screen below it (opened from their procedures)
   std::string HelpTopic;
   std::vector<FarDialogItem> Items;  // as the plug-in passed them
   std::vector<FarDialogItem> Final;  // as the user left them

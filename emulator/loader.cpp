@@ -202,7 +202,10 @@ Plugin *Emulator::Load(const std::string &Path, const std::string &RootKey,
   memcpy(S, &Kept, sizeof Kept);
   PluginStartupInfoTail Tail;
   Tail.FSF = Tail.ShowHelp = UnusedService;
-  for (auto &Service : Tail.DialogServices) Service = UnusedService;
+  Tail.InputBox = UnusedService;
+  Tail.DialogEx = DialogExService;
+  Tail.SendDlgMessage = SendDlgMessageService;
+  Tail.DefaultDlgProc = DefDlgProcService;
   Tail.AdvControl = AdvControlService;
   Tail.ViewerControl = UnusedService;
   Tail.Reserved = 0;

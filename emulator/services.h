@@ -19,6 +19,12 @@ int WINAPI MenuService(intptr_t ModuleNumber, int X, int Y, int MaxHeight, FARDW
                        int ItemsNumber);
 int WINAPI DialogService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
                          const char *HelpTopic, FarDialogItem *Item, int ItemsNumber);
+// The same with a dialog procedure; its faults are those of Dialog.
+int WINAPI DialogExService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
+                           const char *HelpTopic, FarDialogItem *Item, int ItemsNumber,
+                           FARDWORD Reserved, FARDWORD Flags, FARWINDOWPROC Proc, intptr_t Param);
+intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t Param2);
+intptr_t WINAPI DefDlgProcService(void *hDlg, int Msg, int Param1, intptr_t Param2);
 int WINAPI MessageService(intptr_t ModuleNumber, FARDWORD Flags, const char *HelpTopic,
                           const char *const *Items, int ItemsNumber, int ButtonsNumber);
 const char *WINAPI GetMsgService(intptr_t ModuleNumber, int MsgId);

@@ -96,6 +96,18 @@ enum { BTYPE_NONE = 0, BTYPE_STREAM = 1, BTYPE_COLUMN = 2 };
 // their own (3.0 build 6110: 0x17DE0300).
 enum { ACTL_GETFARVERSION = 0 };
 
+// Dialogs with a dialog procedure (DialogEx): the messages used here. The
+// procedure gets DN_INITDIALOG first (Param2 the DialogEx's Param), then
+// DN_MOUSECLICK for a click on an item (Param1 the item, Param2 the
+// console's MOUSE_EVENT_RECORD; non-zero: handled), DN_CLOSE before the dialog
+// closes (Param1 the closing item or -1; zero keeps it open); DM_CLOSE sent to
+// the dialog closes it with the item Param1.
+enum {
+  DM_CLOSE = 1, DM_SETFOCUS = 13, DM_GETFOCUS = 18,
+  DN_BTNCLICK = 0x1001, DN_INITDIALOG = 0x100C, DN_MOUSECLICK = 0x100F,
+  DN_CLOSE = DM_CLOSE
+};
+
 // Modifier bits of menu break keys (high word; the virtual key is the low word).
 enum { PKF_CONTROL = 1, PKF_ALT = 2, PKF_SHIFT = 4 };
 
@@ -198,6 +210,12 @@ typedef void(FARAPI *FARAPIRESTORESCREEN)(void *hScreen);
 typedef int(FARAPI *FARAPICMPNAME)(const char *Pattern, const char *String, int SkipPath);
 typedef int(FARAPI *FARAPIEDITORCONTROL)(int Command, void *Param);
 typedef intptr_t(FARAPI *FARAPIADVCONTROL)(intptr_t ModuleNumber, int Command, void *Param);
+typedef intptr_t(FARAPI *FARWINDOWPROC)(void *hDlg, int Msg, int Param1, intptr_t Param2);
+typedef int(FARAPI *FARAPIDIALOGEX)(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2,
+                                    const char *HelpTopic, FarDialogItem *Item,
+                                    int ItemsNumber, FARDWORD Reserved, FARDWORD Flags,
+                                    FARWINDOWPROC DlgProc, intptr_t Param);
+typedef intptr_t(FARAPI *FARAPISENDDLGMESSAGE)(void *hDlg, int Msg, int Param1, intptr_t Param2);
 typedef void(FARAPI *FARAPIUNUSED)(void);
 
 // What the plug-ins keep: the record through EditorControl, its first 336
@@ -229,11 +247,14 @@ struct PluginStartupInfo {
 // EditorControl, where StructSize reaches that far: FSF (a pointer to a
 // record of its own), ShowHelp, AdvControl, InputBox, DialogEx,
 // SendDlgMessage, DefDlgProc, then a reserved word and ViewerControl
-// (aligned to 8 on x86-64). Of it the plug-ins take AdvControl alone.
+// (aligned to 8 on x86-64). Of it Marquee takes AdvControl, Almanac the
+// dialog services (for Dialog.gen).
 struct PluginStartupInfoTail {
   FARAPIUNUSED FSF, ShowHelp;
   FARAPIADVCONTROL AdvControl;
-  FARAPIUNUSED DialogServices[4];  // InputBox, DialogEx, SendDlgMessage, DefDlgProc
+  FARAPIUNUSED InputBox;
+  FARAPIDIALOGEX DialogEx;
+  FARAPISENDDLGMESSAGE SendDlgMessage, DefaultDlgProc;  // DefDlgProc (a name windows.h takes)
   FARDWORD Reserved;
   FARAPIUNUSED ViewerControl;
 };
@@ -367,6 +388,8 @@ FAR_CHECK(PluginStartupInfo, EditorControl, 332, 400);
 // 368 (472), the whole record 372 (480) bytes.
 FAR_SIZE(PluginStartupInfoTail, 36, 72);
 FAR_CHECK(PluginStartupInfoTail, AdvControl, 8, 16);
+FAR_CHECK(PluginStartupInfoTail, DialogEx, 16, 32);
+FAR_CHECK(PluginStartupInfoTail, DefaultDlgProc, 24, 48);
 FAR_CHECK(PluginStartupInfoTail, Reserved, 28, 56);
 FAR_CHECK(PluginStartupInfoTail, ViewerControl, 32, 64);
 static_assert(KEPT_STARTUP_INFO_SIZE + sizeof(PluginStartupInfoTail) == FULL_STARTUP_INFO_SIZE,

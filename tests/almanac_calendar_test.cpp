@@ -2,6 +2,8 @@
 #include "almanac_fixture.h"
 #include "almanac/text.h"
 
+#include <functional>
+
 using namespace emu;
 
 class AlmanacCalendar : public AlmanacTest {
@@ -240,14 +242,104 @@ TEST_F(AlmanacCalendar, DeliveredDateKeepsTheTimeOfOpening) {
       << "not the time of opening";
 }
 
-TEST_F(AlmanacCalendar, MissingSlot11PutsAnEmptyTextOnTheClipboardRoute) {
-  // Without slot 11 the day goes to the clipboard (Mode 0): nothing reaches
-  // the editor or the command line, and its key is created empty.
-  LoadAndChoose();
-  Dialog(-1);
-  Open(OPEN_EDITOR);
-  EXPECT_EQ(H.Editor.GetText(), "");
-  EXPECT_TRUE(KeyExists(Key("Format11")));
+// A calendar whose format was never saved delivers the chosen day through
+// the quick insert's standard format, inserted by origin; what was saved
+// stands, an empty format too. The format dialog shows the same defaults.
+TEST_F(AlmanacCalendar, NeverSavedFormatDeliversTheStandardFormat) {
+  ASSERT_TRUE(LoadAlmanac());
+  const std::string Day = "15.02.2024 ";  // message 7 is %d.%m.%Y %H:%M
+  ASSERT_EQ(P->Msg(7), "%d.%m.%Y %H:%M");
+  struct {
+    const char *Why;
+    std::function<void()> Store;
+    int From;
+    bool Editor, CommandLine, Box;
+  } Cases[] = {
+      {"never saved, from the editor", [] {}, OPEN_EDITOR, true, false, false},
+      {"never saved, from the panels", [] {}, OPEN_PLUGINSMENU, false, true, false},
+      {"never saved, from the viewer", [] {}, OPEN_VIEWER, false, true, false},
+      {"saved empty", [&] { SetString(Key("Format11"), "Format", ""), SetDWord(Key("Format11"), "Mode", 0x10000); },
+       OPEN_EDITOR, false, false, true},
+      {"saved to deliver nothing", [&] { SetString(Key("Format11"), "Format", "%Y"), SetDWord(Key("Format11"), "Mode", 0x10100); },
+       OPEN_EDITOR, false, false, false},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    DeleteRegistryTree(Key("Format11"));
+    C.Store();
+    H.Editor.SetText("");
+    H.CommandLine.clear();
+    H.Calls.clear();
+    Menu(3);
+    GoTo(2024, 2);
+    Dialog(Cell(15 + 3));
+    if (C.Box) H.AnswerMessage(0);
+    Open(C.From);
+    EXPECT_EQ(H.Editor.GetText().substr(0, C.Editor ? 11 : std::string::npos), C.Editor ? Day : "");
+    EXPECT_EQ(H.CommandLine.substr(0, C.CommandLine ? 11 : std::string::npos), C.CommandLine ? Day : "");
+    EXPECT_EQ(CallsOf(UiCall::Message).size(), C.Box ? 1u : 0u);
+    ExpectNoEmulatorFailures();
+  }
+  // F4 on the calendar's item shows what a day delivers; OK saves it.
+  DeleteRegistryTree(Key("Format11"));
+  H.Calls.clear();
+  Menu(3, MenuAnswer::BreakKey, VK_F4);
+  Dialog(MainItem("Main2", 8));
+  Menu(-1, MenuAnswer::Esc);
+  Open();
+  auto &Items = CallsOf(UiCall::Dialog)[0]->DialogData.Items;
+  EXPECT_EQ(std::string(Items[MainItem("Main2", 6)].Data), P->Msg(7));
+  EXPECT_EQ(Items[MainItem("Main2", 1)].Selected, 1) << "insert by origin";
+  EXPECT_EQ(Items[MainItem("Main2", 11)].Selected, 0);
+  EXPECT_EQ(ReadString(Key("Format11"), "Format"), P->Msg(7));
+  EXPECT_EQ(ReadDWord(Key("Format11"), "Mode"), 0x10000u);
+}
+
+// Where the host has dialogs with a procedure (DialogEx), a double click on
+// a day chooses it (a click only marks it) and the year and month questions
+// open above the calendar, which stays on screen. A host whose record ends
+// before those services gets the plain dialogs: the questions come after the
+// calendar has gone, and Enter chooses a day.
+TEST_F(AlmanacCalendar, DoubleClickChoosesADayAndQuestionsShowAboveTheCalendar) {
+  for (bool WithProc : {true, false}) {
+    SCOPED_TRACE(WithProc ? "DialogEx" : "a short startup record");
+    H.Reset();
+    ASSERT_TRUE(LoadAlmanac());
+    if (!WithProc) HandShortStartupInfo(P);
+    SetString(Key("Format11"), "Format", "%Y-%m-%d");
+    SetDWord(Key("Format11"), "Mode", 0x10000);
+    // A click marks a day and delivers nothing.
+    Menu(3);
+    DialogAnswer Mark;
+    Mark.Actions = {ClickItem(Cell(15)), PressEsc()};
+    H.AnswerDialog(Mark);
+    Open();
+    EXPECT_EQ(H.CommandLine, "");
+    // A double click chooses the day (plain dialogs: it only marks it, Enter chooses).
+    H.Calls.clear();
+    Menu(3);
+    GoTo(2024, 2);
+    DialogAnswer Choose;
+    Choose.Actions = {ClickItem(Cell(10 + 3)), DoubleClickItem(Cell(15 + 3))};
+    if (!WithProc) Choose.Actions.push_back(PressEnter());
+    H.AnswerDialog(Choose);
+    Open();
+    EXPECT_EQ(H.CommandLine, "2024-02-15");
+    for (auto &C : H.Calls) {
+      if (C.Type != UiCall::Dialog) continue;
+      const DialogCall &D = C.DialogData;
+      EXPECT_EQ(D.WithProc, WithProc);
+      if (C.Title() == P->Msg(68)) {
+        int Hints = 0;
+        for (auto &I : D.Items) Hints += (I.Flags & DIF_SEPARATOR) && P->Msg(81) == I.Data;
+        EXPECT_EQ(Hints, 1) << "the calendar says how a day is chosen";
+      }
+      bool Question = C.Title() == P->Msg(64) || C.Title() == P->Msg(66);
+      EXPECT_EQ(D.Beneath, Question && WithProc ? 1 : 0) << C.Title() << ": the calendar beneath";
+    }
+    ExpectNoEmulatorFailures();
+    H.CommandLine.clear();
+  }
 }
 
 // Dialog.gen reads and parses a dialog file again only when its size or

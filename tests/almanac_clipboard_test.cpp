@@ -139,7 +139,7 @@ TEST_F(AlmanacClipboard, ErrorBoxWhenAnotherThreadHoldsTheClipboard) {
 
 // A format that gives an empty text delivers nothing, whatever the route:
 // the clipboard keeps what the user had there, the editor and the command
-// line stay as they were, and a box says why.
+// line stay as they were, and a box says why and where that format is set.
 TEST_F(AlmanacClipboard, EmptyTextDeliversNothingAndSaysSo) {
   ASSERT_TRUE(LoadAlmanac());
   ASSERT_NE(P->Msg(70), "") << "the language file's reason";
@@ -148,28 +148,35 @@ TEST_F(AlmanacClipboard, EmptyTextDeliversNothingAndSaysSo) {
     const char *Route;
     int From;
     std::function<void()> Choose;  // the settings and the user's answers
+    int Where;                     // the box's line that says where the format is set
   } Cases[] = {
-      {"PutAlmanac", -1, [] {}},
+      {"PutAlmanac", -1, [] {}, 0},
       {"quick insert, own format", OPEN_VIEWER,
-       [&] { SetDWord(Key("Auto"), "Custom", 1), SetString(Key("Auto"), "Format", ""), Menu(0); }},
-      {"quick insert, own format", OPEN_EDITOR, [&] { Menu(0); }},
-      {"quick insert, own format", OPEN_PLUGINSMENU, [&] { Menu(0); }},
+       [&] { SetDWord(Key("Auto"), "Custom", 1), SetString(Key("Auto"), "Format", ""), Menu(0); }, 75},
+      {"quick insert, own format", OPEN_EDITOR, [&] { Menu(0); }, 75},
+      {"quick insert, own format", OPEN_PLUGINSMENU, [&] { Menu(0); }, 75},
       {"formats menu, clipboard", OPEN_EDITOR,
        [&] {
          SetString(Key("Format4"), "Name", "Empty");
          SetString(Key("Format4"), "Format", "");
          SetDWord(Key("Format4"), "Mode", 1);
          Menu(1), Menu(4);
-       }},
+       }, 76},
       {"formats menu, insert", OPEN_PLUGINSMENU,
-       [&] { SetDWord(Key("Format4"), "Mode", 0x10001), Menu(1), Menu(4); }},
-      {"calendar, clipboard", OPEN_EDITOR,
-       [&] { SetString(Key("Format11"), "Format", ""), Menu(3), Dialog(Day); }},
-      {"calendar, never stored", OPEN_VIEWER,
-       [&] { DeleteRegistryTree(Key("Format11")), Menu(3), Dialog(Day); }},
+       [&] { SetDWord(Key("Format4"), "Mode", 0x10001), Menu(1), Menu(4); }, 76},
+      {"formats menu, an own standard format", OPEN_EDITOR,
+       [&] {
+         SetDWord(Key("Menu"), "Custom", 1), SetString(Key("Menu"), "Format", "");
+         Menu(1), Menu(0), Dialog(MainItem("Main", 7, {8}));
+       }, 78},
+      {"calendar, saved empty for the clipboard", OPEN_EDITOR,
+       [&] {
+         SetString(Key("Format11"), "Format", ""), SetDWord(Key("Format11"), "Mode", 0);
+         Menu(3), Dialog(Day);
+       }, 77},
       {"calendar, insert", OPEN_EDITOR,
-       [&] { SetDWord(Key("Format11"), "Mode", 0x10000), Menu(3), Dialog(Day); }},
-      {"calendar, insert", OPEN_PLUGINSMENU, [&] { Menu(3), Dialog(Day); }},
+       [&] { SetDWord(Key("Format11"), "Mode", 0x10000), Menu(3), Dialog(Day); }, 77},
+      {"calendar, insert", OPEN_PLUGINSMENU, [&] { Menu(3), Dialog(Day); }, 77},
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Route << " from " << C.From);
@@ -186,8 +193,9 @@ TEST_F(AlmanacClipboard, EmptyTextDeliversNothingAndSaysSo) {
     EXPECT_EQ(H.CommandLine, "dir");
     auto Boxes = CallsOf(UiCall::Message);
     ASSERT_EQ(Boxes.size(), 1u) << "one box says why";
-    EXPECT_EQ(Boxes[0]->MessageData.Lines,
-              std::vector<std::string>({P->Msg(0), P->Msg(70), P->Msg(27)}));
+    std::vector<std::string> Lines = {P->Msg(0), P->Msg(70), P->Msg(27)};
+    if (C.Where) Lines.insert(Lines.begin() + 2, P->Msg(C.Where));
+    EXPECT_EQ(Boxes[0]->MessageData.Lines, Lines);
     EXPECT_EQ(Boxes[0]->MessageData.ButtonsNumber, 1);
     ExpectNoEmulatorFailures();
   }

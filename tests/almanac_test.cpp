@@ -73,7 +73,7 @@ TEST_F(AlmanacMenus, ConfigureOpensSettingsOnEnterAndF4) {
   Dialog(MainItem("Menu", 10), {{MainItem("Menu", 4), "x"}});
   Menu(-1, MenuAnswer::Esc);
   EXPECT_EQ(P->Configure(0), 0);
-  EXPECT_EQ(ReadDWord(Key("Menu"), "Custom"), 0u);
+  EXPECT_EQ(ReadDWord(Key("Menu"), "Custom"), 1u) << "a format typed is the own format";
   EXPECT_EQ(ReadString(Key("Menu"), "Format"), "x");
 
   // The stored format is shown again, so that OK keeps it; cancel stores nothing.
@@ -178,6 +178,9 @@ protected:
 };
 
 TEST_F(AlmanacFormats, MenuShowsTenLinesWithSamples) {
+  // Slot 0 has the format of the formats menu's settings.
+  SetDWord(Key("Menu"), "Custom", 1);
+  SetString(Key("Menu"), "Format", "[%Y]");
   SetSlot(1, "Year", "%Y");
   SetSlot(3, "A rather long name", "no conversions");
   SetSlot(4, std::string(80, 'n'), "%Y");          // too long for the list
@@ -195,7 +198,7 @@ TEST_F(AlmanacFormats, MenuShowsTenLinesWithSamples) {
   EXPECT_EQ(M.BreakKeys, (std::vector<int>{VK_INSERT, VK_F4, VK_DELETE}));
   ASSERT_EQ(M.Items.size(), 10u);
   int W = 18;
-  EXPECT_EQ(M.Items[0].Text, Line(0, W, P->Msg(6).c_str(), ""));
+  EXPECT_EQ(M.Items[0].Text, Line(0, W, P->Msg(6).c_str(), Formatted("[%Y]")));
   EXPECT_EQ(M.Items[1].Text, Line(1, W, "Year", Formatted("%Y")));
   EXPECT_EQ(M.Items[2].Text, Line(2, W, nullptr, ""));
   EXPECT_EQ(M.Items[3].Text, Line(3, W, "A rather long name", "no conversions"));
@@ -266,14 +269,31 @@ TEST_F(AlmanacFormats, InsF4AndDelEditTheRegistry) {
   EXPECT_EQ(Menus[2]->MenuData.Items[4].Selected, 1) << "stands on the slot";
   EXPECT_FALSE(KeyExists(Key("Format0")));
 
-  // Del removes the slot without a question.
+  // Del asks first: Cancel keeps the slot, Delete removes it.
   H.Calls.clear();
   Menu(1);
   Menu(4, MenuAnswer::BreakKey, VK_DELETE);
+  H.AnswerMessage(1);
+  Menu(4, MenuAnswer::BreakKey, VK_DELETE);
+  H.AnswerMessage(-1);
+  Menu(4, MenuAnswer::BreakKey, VK_DELETE);
+  H.AnswerMessage(0);
   Menu(-1, MenuAnswer::Esc);
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   EXPECT_FALSE(KeyExists(K));
-  EXPECT_EQ(H.Calls.size(), 3u);
+  auto Asked = CallsOf(UiCall::Message);
+  ASSERT_EQ(Asked.size(), 3u);
+  for (auto *Box : Asked) {
+    EXPECT_EQ(Box->MessageData.Lines,
+              std::vector<std::string>({P->Msg(79), "Day", P->Msg(80), P->Msg(21)}));
+    EXPECT_EQ(Box->MessageData.ButtonsNumber, 2);
+    EXPECT_EQ(Box->MessageData.Flags, (FARDWORD)FMSG_WARNING);
+  }
+  // The menu after Cancel and Esc still lists the slot.
+  auto Menus2 = CallsOf(UiCall::Menu);
+  ASSERT_EQ(Menus2.size(), 5u);
+  EXPECT_EQ(Menus2[3]->MenuData.Items[4].Text, Line(4, 10, "Day", Formatted("%d")));
+  EXPECT_EQ(Menus2[4]->MenuData.Items[4].Text, Line(4, 10, nullptr, ""));
 }
 
 TEST_F(AlmanacFormats, ModeBitsAreReadAsBytes) {
@@ -337,17 +357,21 @@ TEST_P(AlmanacFormatsHosts, EnterDeliversOrSavesByTheDialog) {
   ASSERT_EQ(D.size(), 1u);
   EXPECT_EQ(D[0]->DialogData.Items.size(), LayoutOf("Almanac.dlg", "Main").Count - 1u);
   EXPECT_FALSE(ValueExists(Key("Format0"), "Name"));
+  // A new slot's Deliver from the editor inserts there.
   H.Calls.clear();
+  H.Editor.SetText("");
+  H.Editor.SetCursor(0, 0);
   Menu(1);
   Menu(6);
-  Dialog(-1);
-  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  Dialog(MainItem("Main", 7), {{MainItem("Main", 6), "<%Y>"}});
+  P->OpenPlugin(OPEN_EDITOR, 0);
+  EXPECT_EQ(H.Editor.GetText(), Formatted("<%Y>"));
   D = CallsOf(UiCall::Dialog);
   ASSERT_EQ(D.size(), 1u);
   auto &Items = D[0]->DialogData.Items;
   EXPECT_STREQ(Items[MainItem("Main", 4)].Data, "");
   EXPECT_STREQ(Items[MainItem("Main", 6)].Data, "");
-  EXPECT_EQ(Items[MainItem("Main", 2)].Selected, 1) << "clipboard";
+  EXPECT_EQ(Items[MainItem("Main", 1)].Selected, 1) << "a new slot inserts by origin";
   EXPECT_EQ(Items[MainItem("Main", 3)].Selected, 0);
   EXPECT_TRUE(KeyExists(Key("Format6")));
   EXPECT_FALSE(ValueExists(Key("Format6"), "Name"));
@@ -378,6 +402,83 @@ TEST_P(AlmanacFormatsHosts, RuntimeTextsReachTheEditorAsTheSampleShowsThem) {
   auto Menus = CallsOf(UiCall::Menu);
   ASSERT_EQ(Menus.size(), 2u);
   EXPECT_EQ(std::string(Menus[1]->MenuData.Items[1].Text), Line(1, 10, "Zone", Oem));
+}
+
+// A format typed into a settings dialog is taken as the own format even
+// when the choice was left at the standard one; a choice the user changed
+// stands.
+TEST_F(AlmanacMenus, ATypedFormatIsTheOwnFormat) {
+  struct {
+    const char *Why;
+    int StoredOwn;        // "Custom" before, -1 none stored
+    const char *Typed;    // null: the field left as shown
+    int Choose;           // 2 standard, 3 own, 0 the choice left
+    DWORD Own;            // "Custom" after
+  } Cases[] = {
+      {"typed, the standard choice left", -1, "%Y", 0, 1},
+      {"nothing typed", -1, nullptr, 0, 0},
+      {"own chosen", 0, nullptr, 3, 1},
+      {"own kept", 1, nullptr, 0, 1},
+      {"standard chosen, the stored own format kept as text", 1, nullptr, 2, 0},
+      {"typed, then standard chosen", 1, "%d", 2, 0},
+  };
+  struct {
+    int MenuItem;
+    const char *Dialog, *Key;
+    int Ok;
+  } Dialogs[] = {{0, "Auto", "Auto", 10}, {1, "Menu", "Menu", 10}, {2, "Indicator", "Indicator", 20}};
+  for (auto &D : Dialogs)
+    for (auto &C : Cases) {
+      SCOPED_TRACE(std::string(D.Dialog) + ": " + C.Why);
+      H.Reset();
+      DeleteRegistryTree(RootKey);
+      ASSERT_TRUE(LoadAlmanac());
+      if (C.StoredOwn >= 0) {
+        SetDWord(Key(D.Key), "Custom", (DWORD)C.StoredOwn);
+        SetString(Key(D.Key), "Format", "stored");
+      }
+      Menu(D.MenuItem);
+      std::vector<std::pair<int, std::string>> Texts;
+      if (C.Typed) Texts.push_back({MainItem(D.Dialog, 4), C.Typed});
+      std::vector<std::pair<int, int>> Chosen;
+      if (C.Choose) Chosen.push_back({MainItem(D.Dialog, C.Choose), 1});
+      Dialog(MainItem(D.Dialog, D.Ok), Texts, Chosen);
+      EXPECT_EQ(P->Configure(0), 1);
+      EXPECT_EQ(ReadDWord(Key(D.Key), "Custom"), C.Own);
+      EXPECT_EQ(ReadString(Key(D.Key), "Format"), C.Typed ? C.Typed : C.StoredOwn >= 0 ? "stored" : "");
+      ExpectNoEmulatorFailures();
+    }
+}
+
+// Slot 0, "Standard", holds the formats menu's own format when one is set,
+// else the quick insert's standard format: it shows a sample, and Enter
+// opens it ready to insert by origin.
+TEST_F(AlmanacFormats, StandardSlotHasTheFormatsMenusFormat) {
+  for (bool Own : {false, true}) {
+    SCOPED_TRACE(Own ? "own format" : "standard format");
+    H.Reset();
+    DeleteRegistryTree(RootKey);
+    if (Own) SetDWord(Key("Menu"), "Custom", 1), SetString(Key("Menu"), "Format", "<%Y>");
+    ASSERT_TRUE(LoadAlmanac());
+    std::string Format = Own ? "<%Y>" : P->Msg(7);
+    H.Editor.SetText("");
+    Menu(1);
+    Menu(0);
+    std::string Before = Formatted(Format.c_str());
+    Dialog(MainItem("Main", 7, {8}));
+    P->OpenPlugin(OPEN_EDITOR, 0);
+    std::string After = Formatted(Format.c_str());
+    const MenuCall &M = CallsOf(UiCall::Menu)[1]->MenuData;
+    std::string Sample = M.Items[0].Text;
+    EXPECT_TRUE(Sample == Line(0, 10, P->Msg(6).c_str(), Before) || Sample == Line(0, 10, P->Msg(6).c_str(), After)) << Sample;
+    auto &Items = CallsOf(UiCall::Dialog)[0]->DialogData.Items;
+    EXPECT_EQ(std::string(Items[MainItem("Main", 4, {8})].Data), P->Msg(6));
+    EXPECT_EQ(std::string(Items[MainItem("Main", 6, {8})].Data), Format);
+    EXPECT_EQ(Items[MainItem("Main", 1, {8})].Selected, 1) << "insert by origin";
+    EXPECT_TRUE(H.Editor.GetText() == Before || H.Editor.GetText() == After) << H.Editor.GetText();
+    EXPECT_FALSE(KeyExists(Key("Format0")) && ValueExists(Key("Format0"), "Format"));
+    ExpectNoEmulatorFailures();
+  }
 }
 
 TEST_F(AlmanacFormats, CalendarFormatDialogStoresSlot11) {

@@ -344,20 +344,30 @@ TEST_P(CourierHosts, SendsTheLinesToEachRecipientInOrder) {
   EXPECT_EQ(Line(&D, 1), "");
 }
 
-// As a user does it: Enter in a text line sends through the default button;
-// Esc after typing sends and keeps nothing, though the host hands the typed
-// items back.
-TEST_P(CourierHosts, EnterInALineSendsAndEscKeepsNothing) {
+// As a user does it in the host: Enter in the recipient field goes on to the
+// message, Enter in a line opens the next one, the Send button sends; Esc
+// after typing sends and keeps nothing, though the host hands the typed items
+// back.
+TEST_P(CourierHosts, EnterGoesOnToTheMessageAndEscKeepsNothing) {
   Plugin *P = LoadCourier();
   ASSERT_TRUE(P);
   DialogAnswer A;
-  A.Actions = {TypeText(RECIPIENTS, "carol"), TypeText(FIRST_LINE, "hello"), PressEnter()};
+  A.Actions = {TypeText(RECIPIENTS, "carol"), PressEnter()};
+  H.AnswerDialog(A);
+  A.Actions = {TypeText(FIRST_LINE, "hello"), PressEnter(), TypeText(FIRST_LINE + 1, "world"),
+               ClickItem(SEND)};
   H.AnswerDialog(A);
   P->OpenPlugin(OPEN_EDITOR, 0);
+  auto Dialogs = CallsOf(UiCall::Dialog);
+  ASSERT_EQ(Dialogs.size(), 2u);
+  EXPECT_STREQ(Dialogs[1]->DialogData.Items[RECIPIENTS].Data, "carol");
+  EXPECT_FALSE(Dialogs[1]->DialogData.Items[RECIPIENTS].Focus);
+  EXPECT_TRUE(Dialogs[1]->DialogData.Items[FIRST_LINE].Focus) << "the cursor waits in the message";
+  EXPECT_EQ(CallsOf(UiCall::Message).size(), 1u) << "the busy notice only";
   std::vector<Sent> S = Delivered();
   ASSERT_EQ(S.size(), 1u);
   EXPECT_EQ(S[0].To, L"carol");
-  EXPECT_TRUE(S[0].Text == L"hello");
+  EXPECT_TRUE(S[0].Text == L"hello\r\nworld");
 
   A.Actions = {TypeText(RECIPIENTS, "dave"), TypeText(FIRST_LINE, "bye"), PressEsc()};
   H.AnswerDialog(A);
@@ -367,6 +377,7 @@ TEST_P(CourierHosts, EnterInALineSendsAndEscKeepsNothing) {
   H.AnswerDialog(Press(-1));
   P->OpenPlugin(OPEN_EDITOR, 0);
   EXPECT_STREQ(LastCall().DialogData.Items[RECIPIENTS].Data, "carol");
+  ExpectNoEmulatorFailures();
 }
 
 TEST_F(Courier, MessageDialogLayout) {
@@ -399,11 +410,17 @@ TEST_F(Courier, FirstFailedSendStopsAndShowsOneError) {
   ASSERT_TRUE(P);
   H.AnswerDialog(Compose("alice;BOB;carol", {{1, "hello"}}));
   H.AnswerMessage(0);
+  H.AnswerDialog(Press(-1));
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
 
   std::vector<Sent> S = Delivered();
   ASSERT_EQ(S.size(), 1u);
   EXPECT_EQ(S[0].To, L"alice");
+  // The dialog stays with what was typed, to mend the name and send again.
+  auto Dialogs = CallsOf(UiCall::Dialog);
+  ASSERT_EQ(Dialogs.size(), 2u);
+  EXPECT_STREQ(Dialogs[1]->DialogData.Items[RECIPIENTS].Data, "alice;BOB;carol");
+  EXPECT_EQ(Line(Dialogs[1], 1), "hello");
   EXPECT_EQ(std::string(Net.CallLog()).find("carol"), std::string::npos) << "carol not tried";
   auto Messages = CallsOf(UiCall::Message);
   ASSERT_EQ(Messages.size(), 2u);
@@ -474,7 +491,7 @@ TEST_F(Courier, SessionsRouteReachesWhomTheMessengerCannot) {
     Plugin *P = LoadCourier();
     ASSERT_TRUE(P);
     H.AnswerDialog(Compose(C.To, {{1, "Gr\x81\xE1" "e"}, {2, "two"}}));
-    if (C.Failed) H.AnswerMessage(0);
+    if (C.Failed) H.AnswerMessage(0), H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
 
     std::vector<std::string> To;
@@ -530,7 +547,7 @@ TEST_F(Courier, RouteZeroOrAMissingWtsapi32LeavesTheMessengerAlone) {
     ASSERT_TRUE(P);
     if (!C.Route.empty()) SetRaw(Key(), "Route", C.Type, C.Route);
     H.AnswerDialog(Compose("alice;bob;carol", {{1, "hi"}}));
-    if (!C.Sessions) H.AnswerMessage(0);
+    if (!C.Sessions) H.AnswerMessage(0), H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
 
     std::vector<std::string> To;
@@ -544,8 +561,7 @@ TEST_F(Courier, RouteZeroOrAMissingWtsapi32LeavesTheMessengerAlone) {
       EXPECT_TRUE(Boxes().empty());
       EXPECT_EQ(Log().find("wtsapi32 loaded"), std::string::npos) << Log();
       EXPECT_EQ(Log().find("WTS"), std::string::npos) << Log();
-      const UiCall &Box = LastCall();
-      ASSERT_EQ(Box.Type, UiCall::Message);
+      const UiCall &Box = LastCall(UiCall::Message);
       ASSERT_GE(Box.MessageData.Lines.size(), 6u);
       EXPECT_EQ(JoinReason(Box.MessageData.Lines, true)[3], Reason(2273)) << "the messenger's answer";
       EXPECT_EQ(Box.MessageData.Lines[2], P->Msg(18) + " bob");
@@ -592,6 +608,7 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
     ASSERT_TRUE(P);
     H.AnswerDialog(Compose(C.To, {{1, "hi"}}));
     H.AnswerMessage(0);
+    H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
     // The box's lines stay within 64 characters, longer ones end in "...".
     auto Fit = [](std::string Line) { return Line.size() > 64 ? Line.substr(0, 61) + "..." : Line; };
@@ -599,7 +616,7 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
                                          Reason(C.Code)};
     if (!C.NotTried.empty()) Expected.push_back(Fit(P->Msg(19) + " " + C.NotTried));
     Expected.push_back(P->Msg(1));
-    const MessageCall &Box = LastCall().MessageData;
+    const MessageCall &Box = LastCall(UiCall::Message).MessageData;
     EXPECT_EQ(JoinReason(Box.Lines, !C.NotTried.empty()), Expected);
     for (auto &L : Box.Lines) EXPECT_LE(L.size(), 64u);
     EXPECT_EQ(Box.Flags, (FARDWORD)FMSG_WARNING);
@@ -609,23 +626,50 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
   }
 }
 
-TEST_F(Courier, NothingIsSentOrStoredWithoutTextRecipientsOrSend) {
+// Send with the recipient or the message missing says what is missing and
+// shows the dialog again as it was, the cursor where the gap is.
+TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
   struct {
     const char *Why;
     DialogAnswer Answer;
+    int Notice, Focus;
   } Cases[] = {
-      {"no text", Compose("alice", {}, SEND)},
-      {"blank lines only", Compose("alice", {{1, ""}, {7, ""}}, SEND)},
-      {"no recipient", Compose("", {{1, "hi"}}, SEND)},
-      {"Esc", Compose("alice", {{1, "hi"}}, -1)},
-      {"closed through another item", Compose("alice", {{1, "hi"}}, 13)},
+      {"no text", Compose("alice", {}, SEND), 22, FIRST_LINE},
+      {"blank lines only", Compose("alice", {{1, ""}, {7, ""}}, SEND), 22, FIRST_LINE},
+      {"no recipient", Compose("", {{1, "hi"}, {3, "there"}}, SEND), 21, RECIPIENTS},
+      {"neither", Compose("", {}, SEND), 21, RECIPIENTS},
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Why);
-    ASSERT_EQ(Net.Load(""), 0);
     Plugin *P = LoadCourier();
     ASSERT_TRUE(P);
     H.AnswerDialog(C.Answer);
+    H.AnswerMessage(0);
+    H.AnswerDialog(Press(-1));
+    P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+    EXPECT_TRUE(Delivered().empty());
+    EXPECT_EQ(History()[0], "(missing)");
+    ASSERT_EQ(H.Calls.size(), 3u);
+    const MessageCall &Box = H.Calls[1].MessageData;
+    EXPECT_EQ(Box.Lines, std::vector<std::string>({P->Msg(0), P->Msg(C.Notice), P->Msg(1)}));
+    EXPECT_EQ(Box.Flags, 0u);
+    const DialogCall &Again = H.Calls[2].DialogData;
+    for (int I = 0; I < 14; I++) {
+      SCOPED_TRACE(I);
+      EXPECT_STREQ(Again.Items[I].Data, H.Calls[0].DialogData.Final[I].Data) << "all kept";
+      EXPECT_EQ(Again.Items[I].Focus, I == C.Focus);
+    }
+    ExpectNoEmulatorFailures();
+    H.Reset();
+  }
+}
+
+TEST_F(Courier, EscOrAnotherWayOutSendsAndKeepsNothing) {
+  for (int Close : {-1, 13}) {
+    SCOPED_TRACE(Close);
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    H.AnswerDialog(Compose("alice", {{1, "hi"}}, Close));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
     EXPECT_TRUE(Delivered().empty());
     EXPECT_EQ(History()[0], "(missing)");
@@ -708,7 +752,7 @@ TEST_F(Courier, HistoryEntriesAreCutToTheDialog) {
       {"long line cut to 510", {Long + "\r\nb"}, {std::string(510, 'x'), "b", "", "", "", "", ""}},
       // An entry that does not fit the 3584-byte buffer reads as empty.
       {"over-long entry is passed over", {"old", std::string(4000, 'y')}, {"old", "", "", "", "", "", ""}},
-      {"empty history changes nothing", {}, {"typed", "", "", "", "", "", ""}},
+      {"an empty history changes nothing and says so", {}, {"typed", "", "", "", "", "", ""}},
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Why);
@@ -716,10 +760,18 @@ TEST_F(Courier, HistoryEntriesAreCutToTheDialog) {
     ASSERT_TRUE(P);
     SetHistory(C.Entries);
     H.AnswerDialog(Compose("", {{1, "typed"}}, HISTORY));
+    if (C.Entries.empty()) H.AnswerMessage(0);
     H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
     const UiCall &D = LastCall();
     for (int L = 0; L < 7; L++) EXPECT_EQ(Line(&D, L + 1), C.Lines[L]) << "line " << L + 1;
+    auto Boxes = CallsOf(UiCall::Message);
+    if (C.Entries.empty()) {
+      ASSERT_EQ(Boxes.size(), 1u);
+      EXPECT_EQ(Boxes[0]->MessageData.Lines, std::vector<std::string>({P->Msg(0), P->Msg(25), P->Msg(1)}));
+    } else {
+      EXPECT_TRUE(Boxes.empty());
+    }
     ExpectNoEmulatorFailures();
     H.Reset();
     DeleteRegistryTree(Key());
@@ -777,6 +829,7 @@ TEST_F(Courier, BrowseListsEverySourceKind) {
     SetString(Key(), "Domains", C.Sources);
     H.AnswerDialog(Compose("before", {}, BROWSE));
     if (!C.Menu.empty()) H.AnswerMenu({-1, MenuAnswer::Esc});
+    else H.AnswerMessage(0);
     H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
 
@@ -800,8 +853,12 @@ TEST_F(Courier, BrowseListsEverySourceKind) {
         }
     }
     auto Messages = CallsOf(UiCall::Message);
-    ASSERT_EQ(Messages.size(), 1u);
+    ASSERT_EQ(Messages.size(), C.Menu.empty() ? 2u : 1u);
     EXPECT_EQ(Messages[0]->MessageData.Lines, std::vector<std::string>({"", P->Msg(13)}));
+    if (C.Menu.empty())
+      EXPECT_EQ(Messages[1]->MessageData.Lines,
+                std::vector<std::string>({P->Msg(0), P->Msg(23), P->Msg(24), P->Msg(1)}))
+          << "nothing found, and where to look";
     EXPECT_EQ(H.OpenScreens(), 0);
     EXPECT_EQ(Net.Outstanding(), 0) << "every buffer released, every enumeration closed";
     if (C.Queried) EXPECT_NE(std::string(Net.CallLog()).find(C.Queried), std::string::npos) << Net.CallLog();
@@ -990,21 +1047,51 @@ TEST_F(Courier, FailuresInsideTheDialogShowMessage12AndCourierGoesOn) {
     H.AnswerMessage(0);
     EXPECT_EQ(P->OpenPlugin(OPEN_PLUGINSMENU, 0), INVALID_HANDLE_VALUE);
     const UiCall &Box = LastCall();
-    EXPECT_EQ(Box.MessageData.Lines, std::vector<std::string>({P->Msg(0), P->Msg(12), P->Msg(1)}));
+    // What was typed is kept: in the history and in the dialog's next opening.
+    std::vector<std::string> Lines = {P->Msg(0), P->Msg(12), P->Msg(1)};
+    if (C.Dialogs) Lines.insert(Lines.begin() + 2, P->Msg(26));
+    EXPECT_EQ(Box.MessageData.Lines, Lines);
     EXPECT_EQ(Box.MessageData.OpenScreens, 0) << "the busy notice's screen is restored first";
-    EXPECT_EQ(History()[0], "(missing)") << "the dialog ended";
+    EXPECT_EQ(History()[0], C.Dialogs ? "hi" : "(missing)");
 
     // Courier keeps working.
     ASSERT_EQ(Net.Load(""), 0);
-    H.AnswerDialog(Compose("dave", {{1, "again"}}));
+    H.AnswerDialog(Compose("dave", {{2, "again"}}));
     EXPECT_EQ(P->OpenPlugin(OPEN_PLUGINSMENU, 0), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(Delivered().size(), 1u);
+    const DialogCall &Reopened = LastCall(UiCall::Dialog).DialogData;
+    EXPECT_STREQ(Reopened.Items[RECIPIENTS].Data, C.Dialogs ? "alice;bob;carol" : "");
+    EXPECT_EQ(std::string(Reopened.Items[FIRST_LINE].Data), C.Dialogs ? "hi" : "");
+    ASSERT_EQ(Delivered().size(), 1u);
+    EXPECT_TRUE(Delivered()[0].Text == (C.Dialogs ? L"hi\r\nagain" : L"\r\nagain"));
     EXPECT_EQ(H.OpenScreens(), 0);
     NoMemory.Remove();
     ExpectNoEmulatorFailures();
     H.Reset();
     DeleteRegistryTree(Key());
   }
+}
+
+// What a failure keeps comes back whole: full lines, the empty one between.
+TEST_F(Courier, AFailureKeepsFullLinesForTheNextOpening) {
+  Plugin *P = LoadCourier();
+  ASSERT_TRUE(P);
+  std::string Full(511, 'x');
+  H.FailCall(Service::Message, Fault::RaiseException);  // the busy notice of Browse
+  H.AnswerDialog(Compose("alice", {{1, Full}, {3, "three"}}, BROWSE));
+  H.AnswerMessage(0);
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  H.AnswerDialog(Press(-1));
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  const UiCall &D = LastCall(UiCall::Dialog);
+  EXPECT_EQ(Line(&D, 1), Full);
+  EXPECT_EQ(Line(&D, 2), "");
+  EXPECT_EQ(Line(&D, 3), "three");
+  EXPECT_EQ(History()[0], Full + "\r\n\r\nthree");
+  // Kept once: the opening after shows empty lines again.
+  H.AnswerDialog(Press(-1));
+  P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+  EXPECT_EQ(Line(&LastCall(UiCall::Dialog), 1), "");
+  ExpectNoEmulatorFailures();
 }
 
 // A failure jumps past the release of the dialog's items and the address
@@ -1022,7 +1109,8 @@ TEST_F(Courier, FailuresReleaseWhatTheDialogHeld) {
     H.AnswerMessage(0);
     EXPECT_EQ(P->OpenPlugin(OPEN_PLUGINSMENU, 0), INVALID_HANDLE_VALUE);
     // Only the address menu fails: the list was built when the box shows.
-    EXPECT_EQ(LastCall().MessageData.Lines, std::vector<std::string>({P->Msg(0), P->Msg(12), P->Msg(1)}));
+    EXPECT_EQ(LastCall().MessageData.Lines,
+              std::vector<std::string>({P->Msg(0), P->Msg(12), P->Msg(26), P->Msg(1)}));
     EXPECT_EQ(H.OpenScreens(), 0);
   };
   for (int Round = 0; Round < 3; Round++) FailInTheMenu();  // the heaps' own caches settle

@@ -220,6 +220,110 @@ TEST_F(EmulatorServices, DialogActionsFollowTheHostsRules) {
   EXPECT_EQ(H.TakeFailures().size(), 1u) << "a dialog that is never closed";
 }
 
+// Enter in a line of a multi-line editor (a run of DIF_EDITOR edits) never
+// closes the dialog, as the real hosts showed: with the last line empty the
+// lines below the cursor's move down and the cursor goes to the new line.
+TEST_F(EmulatorServices, EnterInAMultiLineEditorOpensALine) {
+  enum { Name, Line1, Line2, Line3, Ok, Count };
+  struct {
+    const char *Why;
+    std::vector<const char *> Typed;  // lines 1 to 3 before Enter
+    int At;                           // the line Enter is pressed in
+    std::vector<const char *> After;
+    int Focus;
+  } Cases[] = {
+      {"at the end of the text", {"a", "", ""}, Line1, {"a", "", ""}, Line2},
+      {"the lines below move down", {"a", "b", ""}, Line1, {"a", "", "b"}, Line2},
+      {"a full editor takes no line", {"a", "b", "c"}, Line1, {"a", "b", "c"}, Line1},
+      {"in the last line", {"a", "b", ""}, Line3, {"a", "b", ""}, Line3},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    FarDialogItem Items[Count];
+    memset(Items, 0, sizeof Items);
+    Items[Name].Type = DI_EDIT;
+    for (int L = Line1; L <= Line3; L++) Items[L].Type = DI_EDIT, Items[L].Flags = DIF_EDITOR;
+    Items[Ok].Type = DI_BUTTON, Items[Ok].DefaultButton = 1;
+    DialogAnswer A;
+    for (int L = 0; L < 3; L++) A.Actions.push_back(TypeText(Line1 + L, C.Typed[L]));
+    A.Actions.push_back(FocusItem(C.At));
+    A.Actions.push_back(PressEnter());
+    A.Actions.push_back(PressEsc());
+    H.AnswerDialog(A);
+    EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, Count), -1) << "still open";
+    for (int L = 0; L < 3; L++) EXPECT_STREQ(Items[Line1 + L].Data, C.After[L]) << "line " << L + 1;
+    for (int I = 0; I < Count; I++) EXPECT_EQ(Items[I].Focus, I == C.Focus) << "item " << I;
+  }
+  // Elsewhere Enter still closes through the default button.
+  FarDialogItem Items[Count];
+  memset(Items, 0, sizeof Items);
+  Items[Name].Type = DI_EDIT, Items[Name].Focus = 1;
+  Items[Ok].Type = DI_BUTTON, Items[Ok].DefaultButton = 1;
+  DialogAnswer A;
+  A.Actions = {PressEnter()};
+  H.AnswerDialog(A);
+  EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, Count), Ok);
+  ExpectNoEmulatorFailures();
+}
+
+// DialogEx: the procedure hears of the dialog's start, of clicks and of the
+// close, and can close the dialog or keep it open.
+enum { ProcCheck, ProcRadio, ProcOk, ProcCount };
+struct ProcRecord {
+  PluginStartupInfoTail Tail;
+  std::vector<std::string> Log;
+  int KeepOpen = 0;  // DN_CLOSE refusals still to give
+};
+static ProcRecord *Heard;
+
+static intptr_t FARAPI RecordingProc(void *Dlg, int Msg, int P1, intptr_t P2) {
+  if (Msg == DN_INITDIALOG) Heard->Log.push_back("init " + std::to_string(P2));
+  if (Msg == DN_MOUSECLICK) {
+    auto *M = (const MOUSE_EVENT_RECORD *)P2;
+    Heard->Log.push_back("click " + std::to_string(P1) + (M->dwEventFlags & DOUBLE_CLICK ? " double" : ""));
+    if (P1 == ProcRadio && (M->dwEventFlags & DOUBLE_CLICK))
+      return Heard->Tail.SendDlgMessage(Dlg, DM_CLOSE, P1, 0);
+    if (P1 == ProcCheck) return 1;  // taken: the box does not change
+  }
+  if (Msg == DN_CLOSE) {
+    Heard->Log.push_back("close " + std::to_string(P1));
+    if (Heard->KeepOpen && Heard->KeepOpen--) return 0;
+  }
+  return Heard->Tail.DefaultDlgProc(Dlg, Msg, P1, P2);
+}
+
+TEST_F(EmulatorServices, DialogProcedureSeesClicksAndTheClose) {
+  ProcRecord Record;
+  Heard = &Record;
+  memcpy(&Record.Tail, P->StartupInfo + sizeof(PluginStartupInfo), sizeof Record.Tail);
+  FarDialogItem Items[ProcCount];
+  memset(Items, 0, sizeof Items);
+  Items[ProcCheck].Type = DI_CHECKBOX;
+  Items[ProcRadio].Type = DI_RADIOBUTTON;
+  Items[ProcOk].Type = DI_BUTTON;
+  auto Show = [&](intptr_t Param) {
+    return Record.Tail.DialogEx(S.ModuleNumber, -1, -1, 30, 8, nullptr, Items, ProcCount, 0, 0,
+                                RecordingProc, Param);
+  };
+  DialogAnswer A;
+  A.Actions = {ClickItem(ProcCheck), DoubleClickItem(ProcRadio)};
+  H.AnswerDialog(A);
+  EXPECT_EQ(Show(77), ProcRadio);
+  EXPECT_EQ(Record.Log, std::vector<std::string>({"init 77", "click 0", "click 1", "click 1 double", "close 1"}));
+  EXPECT_EQ(Items[ProcCheck].Selected, 0);
+  EXPECT_EQ(Items[ProcRadio].Selected, 1);
+  EXPECT_TRUE(LastCall().DialogData.WithProc);
+
+  // A close the procedure refuses leaves the dialog open for what follows.
+  Record.Log.clear();
+  Record.KeepOpen = 1;
+  A.Actions = {PressEsc(), ClickItem(ProcOk)};
+  H.AnswerDialog(A);
+  EXPECT_EQ(Show(0), ProcOk);
+  EXPECT_EQ(Record.Log, std::vector<std::string>({"init 0", "close -1", "click 2", "close 2"}));
+  ExpectNoEmulatorFailures();
+}
+
 TEST_F(EmulatorServices, DialogHistoriesOnlyForAConfirmedDialog) {
   FarDialogItem Items[2];
   memset(Items, 0, sizeof Items);

@@ -56,7 +56,24 @@ protected:
     for (auto &F : H.TakeFailures()) ADD_FAILURE() << "emulator: " << F;
     H.Reset();
     DeleteRegistryTree(RootKey);
+    for (void *Pages : ShortRecords) VirtualFree(Pages, 0, MEM_RELEASE);
+    ShortRecords.clear();
   }
+
+  // Hands P the record of a host that says it ends after EditorControl, in
+  // memory that ends there: a plug-in that reads past it faults.
+  void HandShortStartupInfo(emu::Plugin *P) {
+    auto *Pages = (unsigned char *)VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_TRUE(Pages);
+    ShortRecords.push_back(Pages);
+    unsigned char *Rec = Pages + 4096 - sizeof(PluginStartupInfo);
+    memcpy(Rec, P->StartupInfo, sizeof(PluginStartupInfo));
+    ((PluginStartupInfo *)Rec)->StructSize = sizeof(PluginStartupInfo);
+    DWORD Old;
+    VirtualProtect(Pages + 4096, 4096, PAGE_NOACCESS, &Old);
+    P->SetStartupInfo((const PluginStartupInfo *)Rec);
+  }
+  std::vector<void *> ShortRecords;
 
   // Reports what the emulator noticed so far and forgets it.
   void ExpectNoEmulatorFailures() {
@@ -117,6 +134,14 @@ protected:
       return None;
     }
     return H.Calls.back();
+  }
+  // The last box, menu or dialog of that kind.
+  const emu::UiCall &LastCall(emu::UiCall::Kind Kind) {
+    static emu::UiCall None;
+    for (auto C = H.Calls.rbegin(); C != H.Calls.rend(); ++C)
+      if (C->Type == Kind) return *C;
+    ADD_FAILURE() << "no call of that kind";
+    return None;
   }
 };
 

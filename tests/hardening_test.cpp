@@ -37,6 +37,8 @@ struct Scenario {
   bool FailedMayBeDone = false;
   // The box a caught failure shows (its lines), or empty for no box.
   std::function<std::vector<std::string>()> ErrorBox;
+  // A line the box has only at some failures (it follows the second line).
+  std::function<std::string()> ErrorBoxMayAdd;
   std::function<void()> CheckDone;  // what an undisturbed run leaves behind
   bool Guarded = true;  // false: no guard, so structured exceptions are not tried
   int BaseFault = -1;   // a service the script itself makes fail: not swept
@@ -104,7 +106,10 @@ protected:
             if (!Box.empty()) {
               ASSERT_FALSE(H.Calls.empty());
               ASSERT_EQ(H.Calls.back().Type, UiCall::Message);
-              EXPECT_EQ(H.Calls.back().MessageData.Lines, Box);
+              std::vector<std::string> Lines = H.Calls.back().MessageData.Lines;
+              if (S.ErrorBoxMayAdd && Lines.size() == Box.size() + 1 && Lines[2] == S.ErrorBoxMayAdd())
+                Lines.erase(Lines.begin() + 2);
+              EXPECT_EQ(Lines, Box);
               if (AllServices[Si] != Service::RestoreScreen)
                 EXPECT_EQ(H.Calls.back().MessageData.OpenScreens, 0);
             }
@@ -288,11 +293,14 @@ protected:
       Send.Texts.push_back({6, "third"});
       Send.Close = 11;
       H.AnswerDialog(Send);
-      H.AnswerMessage(0);  // bob refuses
+      H.AnswerMessage(0);       // bob refuses
+      H.AnswerDialog(Close(-1));  // and the dialog, still there, is left
     };
     S.Enter = [this]() -> INT_PTR { return (INT_PTR)C->OpenPlugin(OPEN_PLUGINSMENU, 0); };
     S.Done = S.Failed = (INT_PTR)INVALID_HANDLE_VALUE;
     S.ErrorBox = [this] { return CourierErrorBox(); };
+    // Once something is typed, the box says that it is kept.
+    S.ErrorBoxMayAdd = [this] { return C->Msg(26); };
     S.CheckDone = [this] {
       ASSERT_EQ(Net.MessageCount(), 1);
       const WCHAR *To, *Text;
@@ -300,9 +308,8 @@ protected:
       Net.Message(0, &To, &Text, &Bytes);
       EXPECT_EQ(std::wstring(To), L"alice");
       EXPECT_EQ(std::wstring(Text), L"earlier\r\ntext\r\nthird");
-      ASSERT_FALSE(H.Calls.empty());
       // Nobody named bob is logged on here either: the sessions route fails too.
-      const std::vector<std::string> &Box = H.Calls.back().MessageData.Lines;
+      const std::vector<std::string> &Box = LastCall(UiCall::Message).MessageData.Lines;
       ASSERT_GE(Box.size(), 5u);
       EXPECT_EQ(std::vector<std::string>(Box.begin(), Box.begin() + 3),
                 std::vector<std::string>({C->Msg(0), C->Msg(11), C->Msg(18) + " bob"}));
@@ -523,6 +530,7 @@ TEST_F(Hardening, CourierTakesAnyDomainsValue) {
     // Browsing with it, then sending, still works.
     DialogAnswer Browse = Close(2);
     H.AnswerDialog(Browse);
+    H.AnswerMessage(0);  // no names on this network
     DialogAnswer Send = Close(11, {{1, "alice"}, {4, "hi"}});
     H.AnswerDialog(Send);
     EXPECT_EQ((INT_PTR)C->OpenPlugin(OPEN_PLUGINSMENU, 0), (INT_PTR)INVALID_HANDLE_VALUE);
@@ -548,12 +556,17 @@ TEST_F(Hardening, CourierTakesAnyHistoryValue) {
       SetRaw(CourierKey(), ("COURIER_message" + std::to_string(Entry)).c_str(), V.Type, V.Bytes);
       C = H.Load(DistPath("Courier/Courier.dll"), RootKey, {"OpenPlugin", "Configure"});
       ASSERT_TRUE(C);
+      // An entry that reads as empty leaves the history empty: Recall says so.
+      bool Unreadable = V.Seen.empty();
       H.AnswerDialog(Close(12));
+      if (Unreadable) H.AnswerMessage(0);
       H.AnswerDialog(Close(12));
+      if (Unreadable) H.AnswerMessage(0);
       H.AnswerDialog(Close(11, {{1, "bob"}, {5, "new"}}));
       EXPECT_EQ((INT_PTR)C->OpenPlugin(OPEN_PLUGINSMENU, 0), (INT_PTR)INVALID_HANDLE_VALUE);
-      ASSERT_EQ(H.Calls.size(), 4u);  // three dialogs and the busy notice
-      EXPECT_EQ(std::string(H.Calls[1].DialogData.Items[4].Data), V.Seen);
+      // three dialogs, the notices and the busy notice
+      ASSERT_EQ(H.Calls.size(), Unreadable ? 6u : 4u);
+      EXPECT_EQ(std::string(H.Calls[Unreadable ? 2 : 1].DialogData.Items[4].Data), V.Seen);
       EXPECT_EQ(Net.MessageCount(), 1);
       ExpectNoEmulatorFailures();
       H.Reset();

@@ -36,16 +36,9 @@ TEST_F(MarqueeFrame, StartupInfoReadsNoFurtherThanTheShortRecord) {
   // plug-in must not read past it.
   Plugin *P = LoadMarquee();
   ASSERT_TRUE(P);
-  auto *Short = (unsigned char *)VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  unsigned char *Rec = Short + 4096 - sizeof(PluginStartupInfo);
-  memcpy(Rec, P->StartupInfo, sizeof(PluginStartupInfo));
-  ((PluginStartupInfo *)Rec)->StructSize = sizeof(PluginStartupInfo);
-  DWORD Old;
-  VirtualProtect(Short + 4096, 4096, PAGE_NOACCESS, &Old);
-  P->SetStartupInfo((const PluginStartupInfo *)Rec);
+  HandShortStartupInfo(P);
   H.AnswerDialog({});
   EXPECT_EQ(P->OpenPlugin(OPEN_EDITOR, 0), INVALID_HANDLE_VALUE);
-  VirtualFree(Short, 0, MEM_RELEASE);
 }
 
 TEST_F(MarqueeFrame, EventsItDoesNotHandleGoToTheHost) {

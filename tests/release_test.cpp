@@ -359,8 +359,9 @@ TEST_F(Russian, CourierSendsARussianMessageAndReportsTheFailureInRussian) {
   Send.Close = 11;
   H.AnswerDialog(Send);
   H.AnswerMessage(0);
+  H.AnswerDialog(DialogAnswer());  // the dialog stays after the failure: Esc
   EXPECT_EQ(P->OpenPlugin(OPEN_PLUGINSMENU, 0), INVALID_HANDLE_VALUE);
-  ASSERT_EQ(H.Calls.size(), 3u);
+  ASSERT_EQ(H.Calls.size(), 4u);
   const DialogCall &D = H.Calls[0].DialogData;
   EXPECT_STREQ(D.Items[13].Data, Cp866("Сетевое сообщение").c_str());
   // Labels end before their fields; buttons stay inside the frame (column 68).

@@ -4,6 +4,8 @@ Screen rows: 0 is the editor's title line, text rows follow (row 1 shows the
 top line of the view), the last row is the key bar. Column 0 is the first
 text column. Marquee's schemes are its "Method" values 1, 2 and 4.
 """
+import re
+
 from realhost import (COLS, LEFT, MIDDLE, RIGHT, ZERO32, Failure, scenario, utf16_rows, wait_for)
 
 TEXT = ["alpha beta gamma", "second line here", "third", "fourth line is long"]
@@ -768,3 +770,135 @@ def unicode_copy(t, fn):
     formats = column_formats(t)
     t.wait_file(joined(want))
     expect("the column formats", formats, marquee_column(t, clip) if clip.endswith("\r\n") else {})
+
+
+# ---------------------------------------------------------------------------
+# A new user's first use of each plug-in, with fresh settings, in English and
+# in Russian (code pages 1251 and 866).
+
+def click_text(t, text):
+    x, y = wait_text(t, text)
+    t.press(x + 1, y)
+    t.release(x + 1, y)
+
+
+FIRST_WORDS = {"English": ("first line", "second line"), "Russian": ("Привет", "вторая строка")}
+
+
+@scenario("first-use-courier", [(l, l) for l in LANGUAGES])
+def first_use_courier(t, lang):
+    t.start_host(None, lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, "Courier", lang)
+    one, two = FIRST_WORDS[lang]
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    click_text(t, "{ %s }" % m[6])  # nothing typed yet
+    wait_text(t, m[21], "the box saying that a recipient is missing")
+    t.key("ENTER")
+    t.driver("sync")
+    # the cursor waits in the recipient field
+    t.type("bob;;carol")  # a slip: an empty name between the two
+    t.key("ENTER")  # goes on to the message, sends nothing
+    t.type(one)
+    t.key("ENTER")  # the next line
+    t.type(two)
+    row = wait_text(t, one)[1]
+    expect("the second line's row", wait_text(t, two)[1], row + 1)
+    expect("the recipient field's row", wait_text(t, "bob;;carol")[1], row - 2)
+    wait_text(t, "bob;;carol")
+    click_text(t, "{ %s }" % m[6])
+    t.wait_log("delivered bob: " + one)
+    wait_text(t, m[11], "the box of the failed send")
+    t.key("ENTER")
+    # the dialog is still there, with all that was typed
+    wait_text(t, one)
+    wait_text(t, two)
+    x, y = wait_text(t, "bob;;carol")
+    t.press(x + 12, y)  # past the field's text
+    t.release(x + 12, y)
+    t.key("BACK", times=len("bob;;carol"))
+    t.type("carol")
+    t.key("ENTER")
+    click_text(t, "{ %s }" % m[6])
+    t.wait_log("delivered carol: " + one)
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+    # the next time Recall brings the message back
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    expect("the recipients kept", find_text(t.screen(), "carol") is not None, True)
+    click_text(t, "[ %s ]" % m[15])
+    wait_text(t, one)
+    wait_text(t, two)
+    t.key("ESC")
+
+
+@scenario("first-use-marquee", [(l, l) for l in LANGUAGES])
+def first_use_marquee(t, lang):
+    t.start_host(joined(TEXT), lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, "Marquee", lang)
+    # configure: the editor's plug-in menu opens the dialog; scheme 2 copies on
+    # release and pastes with a right click
+    open_plugin(t, m[3])
+    click_text(t, m[6])
+    t.key("ENTER")
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    t.drag(0, 1, 5, 1)  # select "alpha": the release copies it
+    t.wait_clipboard_text("alpha")
+    t.press(3, 2, RIGHT)  # a right click without a block pastes
+    t.release(3, 2)
+    t.wait_file(joined(insert(TEXT, 1, 3, "alpha")))
+
+
+def wait_file_match(t, pattern, what):
+    """F2, then the saved file until it matches the regular expression."""
+    t.key("F2")
+
+    def probe():
+        try:
+            text = t.file_text()
+        except (OSError, UnicodeDecodeError) as e:  # the host replaces the file as it saves
+            text = repr(e)
+        return (re.fullmatch(pattern, text, re.S) is not None, text)
+    return wait_for("%s (%r)" % (what, pattern), probe)
+
+
+def standard_now():
+    """The quick insert's standard format now, as a pattern that also takes
+    the next minute and day (the clock may turn while the scenario runs)."""
+    days = {today("%d.%m.%Y"), (datetime.datetime.now() + datetime.timedelta(minutes=2)).strftime("%d.%m.%Y")}
+    return "(?:%s) \\d\\d:\\d\\d" % "|".join(re.escape(d) for d in days)
+
+
+@scenario("first-use-almanac", [(l, l) for l in LANGUAGES])
+def first_use_almanac(t, lang):
+    t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2])
+    m = messages(t, "Almanac", lang)
+    # the quick insert, in the standard format
+    open_plugin(t, m[0])
+    highlight(t, m[1][2:])
+    t.key("ENTER")
+    wait_file_match(t, standard_now() + "text\r\n", "the date inserted")
+    # the calendar with fresh settings: its year question opens above it
+    open_plugin(t, m[0])
+    highlight(t, m[4][2:])
+    t.key("ENTER")
+    wait_text(t, m[55])
+    wait_text(t, m[81].strip(), "the calendar's hint")
+    click_text(t, "[  %s  ]" % today("%Y"))
+    t.wait_screen("the year question above the calendar",
+                  lambda s: find_text(s, m[65]) and find_text(s, m[69]) and find_text(s, m[68]))
+    t.key("ESC")
+    t.wait_screen("the calendar alone again", lambda s: not find_text(s, m[65]) and find_text(s, m[69]))
+    # a double click on today's day delivers it into the editor
+    x, y = wait_text(t, "(•)")
+    t.double_click(x + 1, y)
+    t.wait_screen("the calendar closed", lambda s: not find_text(s, m[69]))
+    wait_file_match(t, standard_now() * 2 + "text\r\n", "the day inserted")
+    # the time on the screen, at the right of the top row, for a moment
+    open_plugin(t, m[0])
+    highlight(t, m[3][2:])
+    t.key("ENTER")
+    clock = re.compile(r".*\d\d:\d\d:\d\d$")
+    t.wait_screen("the time on the screen", lambda s: clock.match(s[0].rstrip()))
+    t.wait_screen("the time gone", lambda s: not clock.match(s[0].rstrip()), timeout=60)
