@@ -120,7 +120,7 @@ static void LoadFormatRecord(DialogHandle D, int Slot) {
 
 // Del removes a stored format only when the user says so.
 static int ConfirmDelete(int Slot) {
-  const char *Name = FormatList[Slot].Name ? FormatList[Slot].Name : "<None>";
+  const char *Name = FormatList[Slot].Name ? FormatList[Slot].Name : Msg(MEmptySlotName);
   const char *Lines[] = {Msg(MDeleteTitle), Name, Msg(MDeleteButton), Msg(MCancel)};
   return StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Formats", Lines, 4, 2) == 0;
 }

@@ -438,7 +438,10 @@ TEST_F(Russian, AlmanacFormatsMenuIsRussianThroughout) {
   const MenuCall &M = H.Calls[1].MenuData;
   EXPECT_EQ(M.Title, Cp866("Форматы"));
   // Slot 0's name is longer than the name column's least width: the column
-  // takes it, and the empty slots show their name in Russian.
-  EXPECT_STREQ(M.Items[0].Text, ("&0  \xB3 " + Cp866("Стандартный") + " \xB3 ").c_str());
+  // takes it, and the empty slots show their name in Russian. Slot 0 shows
+  // the sample of its format, the time now.
+  const std::string Standard = "&0  \xB3 " + Cp866("Стандартный") + " \xB3 ";
+  EXPECT_EQ(std::string(M.Items[0].Text).compare(0, Standard.size(), Standard), 0) << M.Items[0].Text;
+  EXPECT_GT(strlen(M.Items[0].Text), Standard.size()) << "a sample";
   EXPECT_STREQ(M.Items[1].Text, ("&1  \xB3 " + Cp866("<Нет>") + "       \xB3 ").c_str());
 }

@@ -280,8 +280,13 @@ const Screen Table[] = {
   {"CourierSendError", [](Screens &T) {
      T.Dialog(11, {{1, "alice;bob;carol"}, {4, "Hello"}});
      T.H.AnswerMessage(0);
+     T.Dialog(-1);  // the dialog stays open with what was typed
      T.LoadCourier(Office)->OpenPlugin(OPEN_PLUGINSMENU, 0);
    }, 2, "Trouble"},
+  {"CourierNothingToSend", [](Screens &T) {
+     T.Dialog(11), T.H.AnswerMessage(0), T.Dialog(-1);
+     T.LoadCourier()->OpenPlugin(OPEN_PLUGINSMENU, 0);
+   }, 1, "Message"},
   {"CourierDialogFailed", [](Screens &T) {
      T.H.FailCall(Service::Dialog, Fault::RaiseException);
      T.H.AnswerMessage(0);
@@ -303,6 +308,10 @@ const Screen Table[] = {
      T.Menu(1), T.Menu(1), T.Dialog(-1);
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
+  {"AlmanacDeleteQuestion", [](Screens &T) {
+     T.Menu(1), T.Menu(1, MenuAnswer::BreakKey, VK_DELETE), T.H.AnswerMessage(1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 2, "Formats"},
   {"AlmanacStandardFormatDialog", [](Screens &T) {
      T.Menu(1), T.Menu(0), T.Dialog(-1);
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
