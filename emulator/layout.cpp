@@ -92,9 +92,18 @@ ScreenLayout PlaceDialog(const DialogCall &D, const std::vector<FarDialogItem> &
         break;
       case DI_TEXT:
         if (I.Flags & DIF_SEPARATOR) {
-          // From the frame's left line to its right one, whatever X1 and X2 say.
+          // From the frame's left line to its right one, whatever X1 and X2
+          // say; its text stands on it where X1 puts it (centred at -1),
+          // over the frame's side at 0.
           P.Kind = PlacedItem::Separator;
           X1 = 3, X2 = W - 4;
+          if (!P.Text.empty()) {
+            PlacedItem Text = P;
+            Text.Kind = PlacedItem::Label;
+            int At = I.X1 == -1 ? (W - Len(P.Text)) / 2 : I.X1;
+            Text.X1 = X0 + At, Text.X2 = X0 + At + Len(P.Text) - 1, Text.Y1 = Text.Y2 = Y0 + Y1;
+            L.Items.push_back(Text);
+          }
           break;
         }
         P.Kind = PlacedItem::Label;

@@ -93,7 +93,9 @@ void CheckDialog(const ScreenLayout &L, std::vector<std::string> &Faults) {
   for (size_t A = 0; A < L.Items.size(); A++)
     for (size_t B = A + 1; B < L.Items.size(); B++) {
       const PlacedItem &I = L.Items[A], &J = L.Items[B];
-      if (I.Kind == PlacedItem::Box || J.Kind == PlacedItem::Box || I.X2 < I.X1 || J.X2 < J.X1)
+      // (A separator and its own text share a row.)
+      if (I.Kind == PlacedItem::Box || J.Kind == PlacedItem::Box || I.X2 < I.X1 || J.X2 < J.X1 ||
+          I.Index == J.Index)
         continue;
       PlacedItem Wider = I;
       Wider.X1--, Wider.X2++;

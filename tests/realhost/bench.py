@@ -9,9 +9,13 @@ from realhost import RIGHT, Failure
 from scenarios import clip_text, marquee, unicode_clip
 
 REPEATS = 3
-GOAL = 1.5
+GOAL = 1.25
 LINES = ["line %05d alpha beta gamma delta" % i for i in range(10000)]
 TEXT = "".join(l + "\r\n" for l in LINES)
+# Text another program put as UTF-16 alone, with characters no single-byte
+# page holds all of.
+UNICODE_LINES = ["u%05d naïve — ✓ 日本 😀 alpha beta" % i for i in range(10000)]
+UNICODE_TEXT = "".join(l + "\r\n" for l in UNICODE_LINES)
 ROWS = 1000
 WIDTH = 10
 COLUMN = "".join(l[:WIDTH] + "\r\n" for l in LINES[:ROWS])
@@ -131,6 +135,8 @@ ROWS_TABLE = [
     ("stream copy, 10,000 lines", "Ctrl+Ins", copy_row(mark_stream, TEXT)),
     ("stream cut, 10,000 lines", "Shift+Del", cut_row()),
     ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES), LINES[0])),
+    ("Unicode paste, 10,000 lines", "Shift+Ins",
+     paste_row(lambda t: unicode_clip(UNICODE_TEXT), len(UNICODE_LINES), UNICODE_LINES[0][:7])),
     ("column copy, 1,000 rows", "Ctrl+Ins", copy_row(mark_column, COLUMN)),
     ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0, LINES[0][:WIDTH] + LINES[0])),
 ]

@@ -113,6 +113,25 @@ static bool Attach(DWORD Timeout, std::string *Why) {
   }
 }
 
+// The key a Russian keyboard has a Cyrillic letter on, as VkKeyScan gives
+// it (the virtual key, 0x100 for Shift); -1 for any other character. The
+// system's layout (Wine's, without a display) has no Cyrillic keys, and a
+// host may drop a key record without a virtual key, as 2.0 does.
+static SHORT RussianKey(WCHAR Ch) {
+  static const wchar_t Letters[] = L"йцукенгшщзхъфывапролджэячсмитьбюё";
+  static const BYTE Keys[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4,
+                              VK_OEM_6, 'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1,
+                              VK_OEM_7, 'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA,
+                              VK_OEM_PERIOD, VK_OEM_3};
+  for (int Shift = 0; Shift < 2; Shift++)
+    for (size_t I = 0; I < sizeof Keys; I++) {
+      WCHAR Letter = Letters[I];
+      if (Shift) Letter = Letter == L'ё' ? L'Ё' : (WCHAR)(Letter - 0x20);
+      if (Letter == Ch) return (SHORT)(Keys[I] | (Shift ? 0x100 : 0));
+    }
+  return -1;
+}
+
 // When the last input other than sync's own went in: sync measures from it.
 static LARGE_INTEGER LastInput;
 
@@ -336,6 +355,7 @@ static std::string Run(const std::string &Line) {
     std::vector<INPUT_RECORD> R;
     for (WCHAR Ch : W) {
       SHORT Vk = VkKeyScanW(Ch);
+      if (Vk == -1) Vk = RussianKey(Ch);
       WORD V = Vk == -1 ? 0 : (WORD)(Vk & 0xFF);
       DWORD K = Vk != -1 && (Vk & 0x100) ? SHIFT_PRESSED : 0;
       R.push_back(KeyRecord(true, V, Ch, K));

@@ -429,6 +429,76 @@ def unicode_keeps(t, fn):
 
 
 # ---------------------------------------------------------------------------
+# Marquee's paste is the host's own where the host reads the clipboard as
+# Marquee must: what another program put as UTF-16 alone keeps every
+# character in a UTF-8 file, and one Ctrl+Z takes the whole paste back.
+
+OTHERS = "naïve — ✓ 日本 😀"
+
+
+def paste_at(t, x, y):
+    t.press(x, y, RIGHT)  # scheme 2: a right click without a block pastes
+    t.release(x, y)
+
+
+def others_stream(t):
+    t.set_clipboard(unicode_clip(OTHERS + "\r\n" + OTHERS))
+    paste_at(t, 2, 2)  # after "✓ " on the second line
+    return U[:1] + [units(U[1], 0, 2) + OTHERS, OTHERS + units(U[1], 2)] + U[2:]
+
+
+OTHERS_ROWS = ["✓ä", "日—", "😀x"]
+
+
+def others_column(t):
+    # rows with the marks of 2.0 and of 3.0, text only as UTF-16
+    rows = "".join(r + "\r\n" for r in OTHERS_ROWS)
+    t.set_clipboard({"#13": utf16_rows(rows), "FAR_VerticalBlock_Unicode": utf16_rows(rows),
+                     "MSDEVColumnSelect": ZERO32})
+    paste_at(t, 0, 1)
+    return [r + line for r, line in zip(OTHERS_ROWS, U)] + U[len(OTHERS_ROWS):]
+
+
+@scenario("unicode-paste", [("stream", others_stream), ("column", others_column)])
+def unicode_paste(t, fn):
+    t.start_host(joined(U), registry=marquee(2))
+    want = fn(t)
+    t.wait_file(joined(want))
+
+
+def undo_stream(t):
+    t.set_clipboard(unicode_clip("ab\r\n\r\ncd"))
+    paste_at(t, 3, 3)
+    return insert(TEXT, 2, 3, "ab\r\n\r\ncd")
+
+
+def undo_column(t):
+    t.set_clipboard(classic_column(COLUMN))
+    paste_at(t, 6, 3)
+    return COLUMN_PASTED
+
+
+@scenario("paste-undo", [("stream", undo_stream), ("column", undo_column)])
+def paste_undo(t, fn):
+    t.start_host(joined(TEXT), registry=marquee(2))
+    pasted = fn(t)
+    t.wait_file(pasted if isinstance(pasted, str) else joined(pasted))
+    t.key("Z", "c")
+    t.wait_file(joined(TEXT), "the file after one Ctrl+Z")
+
+
+# 3.0's own column copy (its marks hold no rows): 3.0 pastes it itself;
+# 2.0 would read the mark as an empty column, so there Marquee pastes it.
+@scenario("column-30-formats-pasted")
+def column_30_formats_pasted(t):
+    t.start_host(joined(TEXT), registry=marquee(2))
+    t.set_clipboard({"#13": utf16_rows(COLUMN), "FAR_VerticalBlock_Unicode": ZERO32,
+                     "MSDEVColumnSelect": ZERO32, "Borland IDE Block Type": b"\x02"})
+    paste_at(t, 6, 3)
+    t.wait_file(COLUMN_PASTED)
+
+
+# ---------------------------------------------------------------------------
 # Menus and dialogs, found on the screen by their texts.
 
 def find_text(screen, text):
