@@ -31,6 +31,9 @@ size_t RecordSize(int Command) {
   case ECTL_SELECT: return sizeof(EditorSelect);
   case ECTL_EDITORTOOEM:
   case ECTL_OEMTOEDITOR: return sizeof(EditorConvertText);
+#ifdef _WIN32
+  case ECTL_PROCESSINPUT: return sizeof(INPUT_RECORD);
+#endif
   default: return 0;
   }
 }

@@ -56,11 +56,13 @@ TEST_F(EmulatorServices, LoaderNamesMissingAndDecoratedExports) {
   auto F = H.TakeFailures();
   ASSERT_EQ(F.size(), 1u);
   EXPECT_NE(F[0].find("PutAlmanac is missing"), std::string::npos) << F[0];
-  if (sizeof(void *) != 4) GTEST_SKIP() << "64-bit exports carry no decoration";
-  EXPECT_EQ(H.Load(DECORATED_DLL, RootKey, {}), nullptr);
-  F = H.TakeFailures();
-  ASSERT_EQ(F.size(), 2u);
-  EXPECT_NE(F[0].find("SetStartupInfo is decorated"), std::string::npos) << F[0];
+  // Decorated names are the 32-bit tree's: 64-bit exports carry none.
+  if (sizeof(void *) == 4) {
+    EXPECT_EQ(H.Load(DECORATED_DLL, RootKey, {}), nullptr);
+    F = H.TakeFailures();
+    ASSERT_EQ(F.size(), 2u);
+    EXPECT_NE(F[0].find("SetStartupInfo is decorated"), std::string::npos) << F[0];
+  }
 }
 
 TEST_F(EmulatorServices, GetMsgUnknownNumberIsAFailure) {

@@ -135,10 +135,11 @@ ROWS_TABLE = [
     ("stream copy, 10,000 lines", "Ctrl+Ins", copy_row(mark_stream, TEXT)),
     ("stream cut, 10,000 lines", "Shift+Del", cut_row()),
     ("stream paste, 10,000 lines", "Shift+Ins", paste_row(lambda t: unicode_clip(TEXT), len(LINES), LINES[0])),
-    ("Unicode paste, 10,000 lines", "Shift+Ins",
-     paste_row(lambda t: unicode_clip(UNICODE_TEXT), len(UNICODE_LINES), UNICODE_LINES[0][:7])),
     ("column copy, 1,000 rows", "Ctrl+Ins", copy_row(mark_column, COLUMN)),
     ("column paste, 1,000 rows", "Shift+Ins", paste_row(column_clip, 0, LINES[0][:WIDTH] + LINES[0])),
+    # (last: the rows before it work on the text as the one before left it)
+    ("Unicode paste, 10,000 lines", "Shift+Ins",
+     paste_row(lambda t: unicode_clip(UNICODE_TEXT), len(UNICODE_LINES), UNICODE_LINES[0][:7])),
 ]
 
 
@@ -168,5 +169,5 @@ def run(t):
         within = within and ok
         print("Real host %s %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
               % (t.host.name, label, m, command, h, ratio,
-                 "(goal %.1fx)" % GOAL if ok else "OVER the goal of %.1fx" % GOAL), flush=True)
+                 "(goal %gx)" % GOAL if ok else "OVER the goal of %gx" % GOAL), flush=True)
     return within

@@ -411,9 +411,10 @@ class Tier:
             data = data[3:]
         return data.decode("utf-8")
 
-    def wait_file(self, expected, what="the saved file"):
-        """F2 until the file holds expected (the host saves only what it has
-        processed; F2 comes after every event sent before it)."""
+    def wait_saved(self, test, what):
+        """F2, then the saved file until test(its text) holds (the host saves
+        only what it has processed; F2 comes after every event sent before
+        it)."""
         self.key("F2")
 
         def probe():
@@ -421,8 +422,11 @@ class Tier:
                 t = self.file_text()
             except (OSError, UnicodeDecodeError) as e:  # the host replaces the file as it saves
                 t = repr(e)
-            return (t == expected, t)
-        return wait_for("%s to be %r" % (what, expected), probe)
+            return (test(t), t)
+        return wait_for(what, probe)
+
+    def wait_file(self, expected, what="the saved file"):
+        return self.wait_saved(lambda t: t == expected, "%s to be %r" % (what, expected))
 
 
 SCENARIOS = []

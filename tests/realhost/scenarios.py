@@ -712,15 +712,7 @@ def almanac(*values):
 
 def wait_file_one_of(t, wanted):
     """The file as one of the texts (the date may turn while it is made)."""
-    t.key("F2")
-
-    def probe():
-        try:
-            text = t.file_text()
-        except OSError as e:  # the host replaces the file as it saves
-            text = repr(e)
-        return (text in wanted, text)
-    return wait_for("the file to be one of %r" % wanted, probe)
+    return t.wait_saved(lambda text: text in wanted, "the file to be one of %r" % wanted)
 
 
 @scenario("almanac-quick-insert")
@@ -921,16 +913,9 @@ def first_use_marquee(t, lang):
 
 
 def wait_file_match(t, pattern, what):
-    """F2, then the saved file until it matches the regular expression."""
-    t.key("F2")
-
-    def probe():
-        try:
-            text = t.file_text()
-        except (OSError, UnicodeDecodeError) as e:  # the host replaces the file as it saves
-            text = repr(e)
-        return (re.fullmatch(pattern, text, re.S) is not None, text)
-    return wait_for("%s (%r)" % (what, pattern), probe)
+    """The saved file until it matches the regular expression."""
+    return t.wait_saved(lambda text: re.fullmatch(pattern, text, re.S) is not None,
+                        "%s (%r)" % (what, pattern))
 
 
 def standard_now():
