@@ -175,7 +175,7 @@ void PasteClipboard(Emulator &E) {
     Wide = FromTableBytes(E.Editor, FromWide(Wide, CodePage));
   }
   CloseClipboard();
-  E.Editor.PasteText(std::u16string(Wide.begin(), Wide.end()), Column);
+  if (!Wide.empty()) E.Editor.PasteText(std::u16string(Wide.begin(), Wide.end()), Column);
 }
 
 void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
