@@ -117,6 +117,8 @@ void ShowSettingsDialog(const char *Name);
 // SETTING_TEXT_SIZE bytes; the result is Buffer or the message. Create makes
 // a missing key.
 const char *ReadSettingFormat(const char *Name, char *Buffer, int Create);
+// Text into Dest of SETTING_TEXT_SIZE bytes, cut to fit, terminated.
+void CopySettingText(char *Dest, const char *Text);
 // A slot's record into Name and Format (SETTING_TEXT_SIZE bytes each, either
 // may be null) and Mode. What was never stored takes its default: slot 0 is
 // "Standard" with the formats menu's format, the calendar's slot has the

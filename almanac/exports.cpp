@@ -75,11 +75,8 @@ void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   StartupInfo.RootKey = RootKeyCopy;
   LoadFormatList();
   // The dialog services follow the kept part where the host's record is that long.
-  const PluginStartupInfoTail *Tail = (const PluginStartupInfoTail *)(Info + 1);
-  size_t TailEnd = sizeof *Info + offsetof(PluginStartupInfoTail, DefaultDlgProc) +
-                   sizeof Tail->DefaultDlgProc;
   DialogLibraryReady = BindDialogLibrary(ModuleHandle, &StartupInfo,
-                                         Info->StructSize >= (int)TailEnd ? Tail : NULL);
+                                         STARTUP_INFO_TAIL_THROUGH(Info, DefaultDlgProc));
   QuickFormat[0] = 0;
   IndicatorFormat[0] = 0;
 }

@@ -42,21 +42,22 @@ const char *ReadSettingFormat(const char *Name, char *Buffer, int Create) {
   return Buffer;
 }
 
-static void CopyInto(char *Dest, const char *Text) {
+void CopySettingText(char *Dest, const char *Text) {
   size_t Len = strnlen(Text, SETTING_TEXT_SIZE - 1);
-  memcpy(Dest, Text, Len);
+  memmove(Dest, Text, Len);  // Text may be Dest itself
   Dest[Len] = 0;
 }
 
 void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode) {
   char Standard[SETTING_TEXT_SIZE] = "";
   // Read first: opening the slot's key closes the one opened before.
-  if (Slot == 0) CopyInto(Standard, ReadSettingFormat("Menu", Standard, 0));
-  else if (Slot == CALENDAR_SLOT) CopyInto(Standard, Msg(MQuickFormat));
+  if (Slot == 0) CopySettingText(Standard, ReadSettingFormat("Menu", Standard, 0));
+  else if (Slot == CALENDAR_SLOT) CopySettingText(Standard, Msg(MQuickFormat));
   HKEY Key = OpenSlotKey(Slot, 1);
   if (Name && !ReadTextChecked(Key, "Name", Name, SETTING_TEXT_SIZE))
-    CopyInto(Name, Slot == 0 ? Msg(MSlotZeroName) : "");
-  if (Format && !ReadTextChecked(Key, "Format", Format, SETTING_TEXT_SIZE)) CopyInto(Format, Standard);
+    CopySettingText(Name, Slot == 0 ? Msg(MSlotZeroName) : "");
+  if (Format && !ReadTextChecked(Key, "Format", Format, SETTING_TEXT_SIZE))
+    CopySettingText(Format, Standard);
   if (!ReadNumberChecked(Key, "Mode", Mode)) *Mode = 0x10000;
 }
 
@@ -208,7 +209,7 @@ void ShowSettingsDialog(const char *Name) {
     char *Format = Dlg.GetItemData(D, ID_SETTING_FORMAT);
     if (Format) {
       ReadText(Key, "Format", Format, SETTING_TEXT_SIZE);
-      CopyInto(Shown, Format);
+      CopySettingText(Shown, Format);
     }
   }
   int R = Dlg.ShowDialog(D);

@@ -176,7 +176,7 @@ void ShowIndicatorSettings() {
     char *Format = Dlg.GetItemData(D, ID_FORMAT);
     if (Format) {
       ReadText(Key, "Format", Format, SETTING_TEXT_SIZE);
-      memcpy(Shown, Format, SETTING_TEXT_SIZE - 1);
+      CopySettingText(Shown, Format);
     }
     SetNumberText(D, ID_PAUSE, Key, "Pause");
     SetNumberText(D, ID_XCOORD, Key, "Xcoord");

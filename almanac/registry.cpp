@@ -44,7 +44,7 @@ void DeleteSlotKey(int Slot) {
 
 int ReadNumberChecked(HKEY Key, const char *Name, DWORD *Value) {
   DWORD Type = 0, Size = sizeof *Value;
-  *Value = 0;
+  // A value of another size may have been written in part: none is read.
   if (!Key || RegQueryValueExA(Key, Name, NULL, &Type, (BYTE *)Value, &Size) != ERROR_SUCCESS ||
       Size != sizeof *Value) {
     *Value = 0;

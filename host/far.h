@@ -259,6 +259,14 @@ struct PluginStartupInfoTail {
   FARAPIUNUSED ViewerControl;
 };
 
+// The tail of the host's record where its StructSize covers the tail's Field
+// and all before it; null where the record ends sooner (an older host).
+#define STARTUP_INFO_TAIL_THROUGH(Info, Field)                                        \
+  ((Info)->StructSize >= (int)(sizeof *(Info) + offsetof(PluginStartupInfoTail, Field) + \
+                               sizeof(((PluginStartupInfoTail *)0)->Field))            \
+       ? (const PluginStartupInfoTail *)((Info) + 1)                                   \
+       : (const PluginStartupInfoTail *)0)
+
 // The kept part and the whole record as a modern host hands it.
 #if FAR_64BIT_LAYOUT
 enum { KEPT_STARTUP_INFO_SIZE = 408, FULL_STARTUP_INFO_SIZE = 480 };

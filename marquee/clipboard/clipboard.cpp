@@ -30,7 +30,8 @@ static void SetClipboardBlock(UINT Format, size_t Size, void (*Fill)(void *, con
   if (!SetClipboardData(Format, Block)) GlobalFree(Block);
 }
 
-static void FillOem(void *Data, const char *Text, size_t Length) {
+// The text as it is, terminated.
+static void FillText(void *Data, const char *Text, size_t Length) {
   memcpy(Data, Text, Length + 1);
 }
 
@@ -101,15 +102,15 @@ static bool PutTextFormats(const char *Text, const char *AnsiText, bool Column) 
   }
   if (!OpenClipboardSoon()) return false;
   EmptyClipboard();
-  SetClipboardBlock(CF_OEMTEXT, Length + 1, FillOem, Text, Length);
-  if (AnsiText) SetClipboardBlock(CF_TEXT, AnsiLength + 1, FillOem, AnsiText, AnsiLength);
+  SetClipboardBlock(CF_OEMTEXT, Length + 1, FillText, Text, Length);
+  if (AnsiText) SetClipboardBlock(CF_TEXT, AnsiLength + 1, FillText, AnsiText, AnsiLength);
   else SetClipboardBlock(CF_TEXT, Length + 1, FillAnsi, Text, Length);
   // One UTF-16 unit per byte is enough: a double-byte character makes one.
   if (PlatformIsNT)
     SetClipboardBlock(CF_UNICODETEXT, 2 * (UnicodeLength + 1), FillUnicodeText, Unicode,
                       UnicodeLength);
   if (Column) {
-    SetClipboardBlock(Vertical, Length + 1, FillOem, Text, Length);
+    SetClipboardBlock(Vertical, Length + 1, FillText, Text, Length);
     // The rows again in UTF-16, which 2.0 and the 1.7x hosts read where the
     // 1.x rows are missing (3.0 and other editors only ask whether it is
     // there). The other two are marks without rows, as 3.0 puts them: readers
@@ -339,7 +340,7 @@ void CompleteColumnFormats() {
     if (Wide) FillWide(Wide, (const char *)Data, Count);
     GlobalUnlock(Handle);
   }
-  if (Rows) SetClipboardBlock(Vertical, strlen(Rows) + 1, FillOem, Rows, strlen(Rows));
+  if (Rows) SetClipboardBlock(Vertical, strlen(Rows) + 1, FillText, Rows, strlen(Rows));
   if (Wide) SetClipboardBlock(VerticalUnicode, (Count + 1) * sizeof(WCHAR), FillWide,
                               (const char *)Wide, Count);
   free(Rows);

@@ -77,10 +77,8 @@ extern "C" {
 
 void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   memcpy(&StartupInfo, Info, sizeof StartupInfo);
-  const PluginStartupInfoTail *Tail = (const PluginStartupInfoTail *)(Info + 1);
-  size_t AdvControlEnd = sizeof *Info + offsetof(PluginStartupInfoTail, AdvControl) +
-                         sizeof Tail->AdvControl;
-  AdvControl = Info->StructSize >= (int)AdvControlEnd ? Tail->AdvControl : NULL;
+  const PluginStartupInfoTail *Tail = STARTUP_INFO_TAIL_THROUGH(Info, AdvControl);
+  AdvControl = Tail ? Tail->AdvControl : NULL;
   if (StartupHook) StartupHook();
 }
 
