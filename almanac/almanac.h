@@ -106,6 +106,14 @@ void PutOnClipboard(const char *Format, const struct tm *Time, int Where);
 extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time);
 int ShowErrorMessage(const char *Text);
 
+// Macro calls. The origin a call stands for (OPEN_EDITOR, OPEN_VIEWER, else
+// the panels' command line): a macro's area, else the host's current window
+// (AdvControl: the host's, or null where it has none).
+int CallOrigin(int OpenFrom, FARAPIADVCONTROL AdvControl);
+// A macro's argument delivered from Origin: a slot number ("0" to "9", "11")
+// that slot, other text as a format. 0 when there is no argument.
+int DeliverMacroArgument(INT_PTR Item, int Origin);
+
 // Formats and settings.
 int LoadFormatList();
 // 7 when a text is to be delivered: the format is item 6 of *Main, the slot
