@@ -9,7 +9,7 @@
 #define PLUGINS_VERSION_PATCH 0
 
 // Who made them: the author the later hosts show for each plug-in.
-#define PLUGINS_MAKERS "The Marquee, Courier and Almanac developers"
+#define PLUGINS_MAKERS "Marquee, Courier and Almanac authors"
 
 // Each plug-in's identity: the later hosts take it from the version resource
 // (no braces), and macros call the plug-in by it (Plugin.Call, Plugin.Menu).

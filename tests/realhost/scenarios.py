@@ -957,3 +957,121 @@ def first_use_almanac(t, lang):
     clock = re.compile(r".*\d\d:\d\d:\d\d$")
     t.wait_screen("the time on the screen", lambda s: clock.match(s[0].rstrip()))
     t.wait_screen("the time gone", lambda s: not clock.match(s[0].rstrip()), timeout=60)
+
+
+# ---------------------------------------------------------------------------
+# Macros: the 3.0 host's engine calls a plug-in by its identity, from a key
+# bound in a macro file (the editor) or from the command line (the panels).
+
+def version_h():
+    """The makers and each plug-in's identity, as version.h names them."""
+    import os
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "version.h")) as f:
+        text = f.read()
+    return dict(re.findall(r'#define (\w+) "([^"]*)"', text))
+
+
+IDENTITY = version_h()
+MACRO_KEY = "CtrlShiftF12"
+
+
+def has_macros(host):
+    return host.macro_engine
+
+
+def editor_macro(call):
+    return 'Macro { area="Editor"; key="%s"; action=function() %s end }\n' % (MACRO_KEY, call)
+
+
+def lua_call(fn, plugin, *args):
+    return "%s(%s)" % (fn, ", ".join('"%s"' % a for a in (IDENTITY[plugin.upper() + "_GUID"],) + args))
+
+
+def almanac_slots():
+    return almanac(("Format3", "sz", "Name", "Year"), ("Format3", "sz", "Format", "<%Y>"),
+                   ("Format3", "dword", "Mode", 0x10000),
+                   ("Format11", "sz", "Format", "{%Y}"), ("Format11", "dword", "Mode", 0x10000),
+                   ("Auto", "dword", "Custom", 1), ("Auto", "sz", "Format", "[%Y]"))
+
+
+# call, what the macro passes, what lands before "text" (the year in its
+# brackets), whether the menu comes first (Enter takes its first item)
+ALMANAC_MACROS = [
+    ("call", ("Plugin.Call", ()), "[%Y]", True),
+    ("call-slot", ("Plugin.Call", ("3",)), "<%Y>", False),
+    ("call-calendar-slot", ("Plugin.Call", ("11",)), "{%Y}", False),
+    ("call-format", ("Plugin.Call", ("(%Y)",)), "(%Y)", False),
+    ("menu", ("Plugin.Menu", ()), "[%Y]", True),
+]
+
+
+def run_macro_key(t):
+    t.key("F12", "cs")
+
+
+@scenario("macro-almanac-editor", [(x[0], x[1:]) for x in ALMANAC_MACROS],
+          when=has_macros)
+def macro_almanac_editor(t, case):
+    (fn, args), fmt, menu = case
+    t.start_host("text\r\n", registry=almanac_slots(), macros=editor_macro(lua_call(fn, "Almanac", *args)))
+    before = today(fmt)
+    run_macro_key(t)
+    if menu:
+        highlight(t, "Insert the date and time")
+        t.key("ENTER")
+    wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today(fmt))})
+
+
+def command_line(t, text):
+    """Waits for the panels' command line (above the key bar) to hold text
+    after its prompt."""
+    t.wait_screen("the command line holding %r" % text,
+                  lambda s: any(re.search(r">%s\s*↑?$" % re.escape(text), row) for row in s[-3:]))
+
+
+@scenario("macro-almanac-panels", [(x[0], x[1:]) for x in ALMANAC_MACROS],
+          when=has_macros)
+def macro_almanac_panels(t, case):
+    (fn, args), fmt, menu = case
+    t.start_host(None, registry=almanac_slots())
+    t.type("lua:" + lua_call(fn, "Almanac", *args))
+    t.key("ENTER")
+    if menu:
+        highlight(t, "Insert the date and time")
+        t.key("ENTER")
+    command_line(t, today(fmt))
+
+
+@scenario("macro-opens-dialog", [("%s/%s/%s" % (p, fn, where), (p, fn, where))
+                                 for p in ("Marquee", "Courier") for fn in ("Plugin.Call", "Plugin.Menu")
+                                 for where in ("editor", "panels")
+                                 if not (p == "Marquee" and fn == "Plugin.Menu" and where == "panels")],
+          when=has_macros)
+def macro_opens_dialog(t, case):
+    plugin, fn, where = case
+    m = messages(t, plugin, "English")
+    call = lua_call(fn, plugin)
+    if where == "editor":
+        t.start_host("text\r\n", macros=editor_macro(call))
+        run_macro_key(t)
+    else:
+        t.start_host(None)
+        t.type("lua:" + call)
+        t.key("ENTER")
+    wait_text(t, m[4])  # the dialog's frame
+    t.key("ESC")
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+
+
+@scenario("identity", [(p, p) for p in ("Marquee", "Courier", "Almanac")], when=has_macros)
+def identity(t, plugin):
+    """F3 on the plug-in in the configuration menu: the host's information on
+    it, its author and identity as the version resource names them."""
+    t.start_host(None)
+    configure_title = {"Marquee": 3, "Courier": 0, "Almanac": 0}[plugin]
+    t.key("F9", "as")
+    highlight(t, messages(t, plugin, "English")[configure_title])
+    t.key("F3")
+    wait_text(t, IDENTITY[plugin.upper() + "_GUID"], "the plug-in's identity")
+    wait_text(t, IDENTITY["PLUGINS_MAKERS"], "its makers")
+    expect("an author", find_text(t.screen(), "Unknown"), None)
