@@ -222,7 +222,7 @@ public:
   int Window = WTYPE_EDITOR;
   // Plugin.Call of P from a macro running in Area, as the host played hands
   // it over (it makes Area's window the current one): the 3.0 layer
-  // (Later) passes OpenFrom OPEN_FROMMACRO | area and Item a pointer to the
+  // (Later; Later20 alike, not yet measured) passes OpenFrom OPEN_FROMMACRO | area and Item a pointer to the
   // argument's OEM text, an empty one when there is none (it reads any
   // argument as a text: only a text is given here); the 1.7x host (Classic,
   // Early) OPEN_FROMMACRO alone, Item the text's address, the number itself,
