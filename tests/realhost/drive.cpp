@@ -6,6 +6,7 @@
 // or "error ...". Texts cross as hexadecimal UTF-8 (or raw bytes), so that
 // no console or pipe conversion touches them.
 #include <windows.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <stdio.h>
@@ -334,6 +335,25 @@ static std::string Run(const std::string &Line) {
     CloseHandle(P);
     return R == WAIT_OBJECT_0 ? "ok" : "error the host is still running";
   }
+  if (C == "usage") {
+    // The host process's memory and handles, as the system counts them:
+    // "ok WORKINGSET PRIVATE PEAKWORKINGSET HANDLES" (bytes, a count).
+    if (!HostProcessId) return "error not attached";
+    HANDLE P = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, HostProcessId);
+    if (!P) return "error OpenProcess " + std::to_string(GetLastError());
+    PROCESS_MEMORY_COUNTERS_EX M;
+    memset(&M, 0, sizeof M);
+    M.cb = sizeof M;
+    DWORD Handles = 0;
+    bool Ok = GetProcessMemoryInfo(P, (PROCESS_MEMORY_COUNTERS *)&M, sizeof M) &&
+              GetProcessHandleCount(P, &Handles);
+    DWORD Error = GetLastError();
+    CloseHandle(P);
+    if (!Ok) return "error usage " + std::to_string(Error);
+    return "ok " + std::to_string((unsigned long long)M.WorkingSetSize) + " " +
+           std::to_string((unsigned long long)M.PrivateUsage) + " " +
+           std::to_string((unsigned long long)M.PeakWorkingSetSize) + " " + std::to_string(Handles);
+  }
   if (Input == INVALID_HANDLE_VALUE) return "error not attached";
   if (C == "mouse") {
     // mouse X Y BUTTONS [FLAGS [MODS]]
@@ -385,6 +405,13 @@ static std::string Run(const std::string &Line) {
     }
     long long Micro = (Taken.QuadPart - LastInput.QuadPart) * 1000000 / Frequency.QuadPart;
     return "ok " + std::to_string(Micro);
+  }
+  if (C == "cursor") {
+    // The cursor's cell in the visible window: "ok X Y".
+    CONSOLE_SCREEN_BUFFER_INFO Info;
+    if (!GetConsoleScreenBufferInfo(Output, &Info)) return "error screen";
+    return "ok " + std::to_string(Info.dwCursorPosition.X - Info.srWindow.Left) + " " +
+           std::to_string(Info.dwCursorPosition.Y - Info.srWindow.Top);
   }
   if (C == "screen" || C == "attrs") {
     std::string S;

@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""A long session in the real 3.0 host (x64): thousands of mixed mouse
+gestures over a 1,000-line file, Marquee's scheme changed through its
+configuration dialog as it goes, and beside it a session of the host's own
+keyboard commands (Ctrl+Ins, Shift+Del, Shift+Ins, Shift+arrows,
+Alt+Shift+arrows) doing the same kinds of edits with no plug-in loaded.
+
+    soak.py --root DIR --tree x64=DIR --dist x64=DIR --work DIR
+            [--gestures N] [--seed N] [--hosts NAME] [--sides marquee,keys]
+
+The runner keeps the file's text and the clipboard in a model: each gesture
+is chosen on the lines the view shows, its result predicted, the clipboard
+read back after every copy, cut or selection, the view compared with the
+model after every change (so every paste is judged where it lands), and the
+saved file compared with the whole model every SAVE_EVERY gestures. Every
+BLOCK gestures it records the host process's working set, private bytes and
+handle count (drive.exe's usage: GetProcessMemoryInfo and
+GetProcessHandleCount on the host's process) and the time the block's
+gestures took, from each gesture's first input to the host's having handled
+its last (drive.exe's sync).
+
+The verdict: after the last block, memory and handles within 5% of their
+figures after the first block (where they grow more, Marquee's growth no
+more than the host's own commands show over the same run beside it: Wine's
+clipboard keeps memory on some reads); the last block no slower than the
+first (within the noise margin SLOWER); every paste and every copy as the
+model says. It is a benchmark, not a test: `./run soak` runs it.
+"""
+import argparse
+import os
+import random
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import realhost  # noqa: E402
+from realhost import COLS, DOUBLE, LEFT, MIDDLE, RIGHT, ROWS, Failure, Tier, wait_for  # noqa: E402
+from scenarios import clip_text, find_text, messages, open_plugin, unicode_clip  # noqa: E402
+
+LINES = 1000
+MIN_LINES, MAX_LINES = 900, 1100  # the file stays about its size
+MAX_LEN = 80  # no line grows wider than the view shows
+TEXT_ROWS = ROWS - 2  # rows 1..28 show text; row 0 the status line, the last the key bar
+BLOCK = 1000
+SAVE_EVERY = 100
+SEGMENT = 100  # gestures between changes of Marquee's scheme
+SCHEMES = [1, 2, 4]
+DOUBLE_CLICK_MS = 300  # the system's double-click time for the run
+SLOWER = 1.10  # the last block may take this much of the first's time (noise)
+GROWTH = 0.05  # memory and handles: the last block's figures within 5% of the first's
+WORD_CHARS = set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")
+
+WORDS = ["alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
+         "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon"]
+MARKS = [" ", " ", " ", ", ", "; ", " - ", ": ", ". "]
+
+
+def initial_lines(rng):
+    """Lines of 20 to 60 characters: words of letters and digits between
+    blanks and punctuation, the line's number first."""
+    out = []
+    for i in range(LINES):
+        line = "%04d" % i
+        width = rng.randint(20, 60)
+        while len(line) < width:
+            line += rng.choice(MARKS) + rng.choice(WORDS) + (str(rng.randint(0, 99)) if rng.random() < 0.2 else "")
+        out.append(line[:width].rstrip())
+    return out
+
+
+def rows_text(rows):
+    return "".join(r + "\r\n" for r in rows)
+
+
+class Model:
+    """The file's lines (the last, empty one after the last break
+    included) and what the clipboard holds: ("stream", text) or
+    ("column", rows)."""
+
+    def __init__(self, lines, clip):
+        self.lines = list(lines) + [""]
+        self.clip = clip
+
+    def text(self):
+        return "\r\n".join(self.lines)
+
+    def clip_text(self):
+        kind, data = self.clip
+        return data if kind == "stream" else rows_text(data)
+
+    def span(self, l0, p0, l1, p1):
+        if l0 == l1:
+            return self.lines[l0][p0:p1]
+        return "\r\n".join([self.lines[l0][p0:]] + self.lines[l0 + 1:l1] + [self.lines[l1][:p1]])
+
+    def cut(self, l0, p0, l1, p1):
+        self.lines[l0:l1 + 1] = [self.lines[l0][:p0] + self.lines[l1][p1:]]
+
+    def column(self, l0, l1, x0, x1):
+        return [self.lines[l][x0:x1] for l in range(l0, l1 + 1)]
+
+    def cut_column(self, l0, l1, x0, x1):
+        for l in range(l0, l1 + 1):
+            self.lines[l] = self.lines[l][:x0] + self.lines[l][x1:]
+
+    def pasted(self, l, p):
+        """The lines from l on after pasting the clipboard at (l, p), and
+        how many lines they replace."""
+        kind, data = self.clip
+        if kind == "stream":
+            line = self.lines[l]
+            return (line[:p] + data + line[p:]).split("\r\n"), 1
+        out = []
+        for i, row in enumerate(data):
+            line = self.lines[l + i]
+            out.append(line.ljust(p) + row + line[p:])
+        return out, len(data)
+
+    def paste(self, l, p):
+        new, old = self.pasted(l, p)
+        self.lines[l:l + old] = new
+
+    def word(self, l, x):
+        line = self.lines[l]
+        s = x
+        while s > 0 and line[s - 1] in WORD_CHARS:
+            s -= 1
+        e = x
+        while e < len(line) and line[e] in WORD_CHARS:
+            e += 1
+        return s, e
+
+
+# ---------------------------------------------------------------------------
+# What a gesture is, chosen on the lines in view: (kind, arguments). Lines
+# are the model's indexes; every position lies within its line.
+
+KINDS = [("copy", 10), ("cut", 10), ("column-copy", 8), ("column-cut", 7), ("word", 10),
+         ("line", 6), ("column-word", 4), ("column-line", 2), ("paste", 35)]
+
+
+def choose(rng, model, top, scheme):
+    visible = [l for l in range(top, min(top + TEXT_ROWS, len(model.lines) - 1))]
+    if not visible:
+        return None
+    kinds = [(k, w) for k, w in KINDS if scheme != 2 or not k.startswith("column-") or
+             k in ("column-copy", "column-cut")]
+    for _ in range(50):
+        kind = rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
+        op = build(rng, model, visible, kind)
+        if op:
+            return op
+    return None
+
+
+def word_spot(rng, model, l):
+    spots = [x for x, c in enumerate(model.lines[l]) if c in WORD_CHARS]
+    return rng.choice(spots) if spots else None
+
+
+def build(rng, model, visible, kind):
+    lines = model.lines
+    l0 = rng.choice(visible)
+    if kind in ("copy", "cut"):
+        l1 = min(l0 + rng.choice([0, 0, 0, 1, 2, 5]), visible[-1])
+        if l0 == l1:
+            if len(lines[l0]) < 1:
+                return None
+            p0 = rng.randrange(len(lines[l0]))
+            p1 = rng.randint(p0 + 1, len(lines[l0]))
+        else:
+            p0, p1 = rng.randint(0, len(lines[l0])), rng.randint(0, len(lines[l1]))
+            if kind == "cut" and (len(lines) - (l1 - l0) < MIN_LINES or
+                                  p0 + len(lines[l1]) - p1 > MAX_LEN):
+                return None
+        return (kind, l0, p0, l1, p1, rng.random() < 0.3)  # last: dragged backwards
+    if kind in ("column-copy", "column-cut"):
+        l1 = min(l0 + rng.choice([0, 1, 2, 3, 5]), visible[-1])
+        width = min(len(lines[l]) for l in range(l0, l1 + 1))
+        if width < 1:
+            return None
+        x0 = rng.randrange(width)
+        x1 = rng.randint(x0 + 1, min(width, x0 + 12))
+        return (kind, l0, l1, x0, x1, rng.choice([RIGHT, MIDDLE]))
+    if kind in ("word", "line", "column-word", "column-line"):
+        x = word_spot(rng, model, l0)
+        return None if x is None else (kind, l0, x)
+    if kind == "paste":
+        p = rng.randint(0, len(lines[l0]))
+        ckind, data = model.clip
+        if ckind == "column" and l0 + len(data) > len(lines) - 1:
+            return None
+        new, old = model.pasted(l0, p)
+        if any(len(n) > MAX_LEN for n in new) or len(lines) + len(new) - old > MAX_LINES:
+            return None
+        return (kind, l0, p)
+    raise ValueError(kind)
+
+
+def expected_clip(model, op, scheme):
+    """The clipboard after the gesture (model.clip unchanged where it only
+    selects), the model changed as the gesture changes the text."""
+    kind = op[0]
+    copies = scheme != 1  # scheme 1 copies only with Ctrl; its selections copy nothing
+    if kind in ("copy", "cut"):
+        _, l0, p0, l1, p1, _ = op
+        model.clip = ("stream", model.span(l0, p0, l1, p1))
+        if kind == "cut":
+            model.cut(l0, p0, l1, p1)
+    elif kind in ("column-copy", "column-cut"):
+        _, l0, l1, x0, x1, _ = op
+        model.clip = ("column", model.column(l0, l1, x0, x1))
+        if kind == "column-cut":
+            model.cut_column(l0, l1, x0, x1)
+    elif kind == "word" and copies:
+        s, e = model.word(op[1], op[2])
+        model.clip = ("stream", model.lines[op[1]][s:e])
+    elif kind == "line" and copies:
+        model.clip = ("stream", model.lines[op[1]] + "\r\n")
+    elif kind == "column-word" and copies:
+        s, e = model.word(op[1], op[2])
+        model.clip = ("column", [model.lines[op[1]][s:e]])
+    elif kind == "column-line" and copies:
+        model.clip = ("column", [model.lines[op[1]]])
+    elif kind == "paste":
+        model.paste(op[1], op[2])
+    return model.clip_text()
+
+
+# ---------------------------------------------------------------------------
+# The two hands: Marquee's mouse gestures in a scheme, and the host's own
+# keys (the cursor placed with a click, as a user does).
+
+class MarqueeHand:
+    name = "Marquee"
+
+    def __init__(self, t):
+        self.t = t
+        self.word_done = 0.0  # when the last word selection was handled
+
+    def pause_after_word(self):
+        """A press within the double-click time of a word selection selects
+        the line: the next gesture comes later, as a user's does."""
+        left = self.word_done + (DOUBLE_CLICK_MS + 50) / 1000.0 - time.monotonic()
+        if left > 0:
+            time.sleep(left)
+
+    def do(self, op, row, scheme):
+        t = self.t
+        kind = op[0]
+        self.pause_after_word()
+        ctrl = "c" if scheme == 1 else ""
+        if kind in ("copy", "cut"):
+            _, l0, p0, l1, p1, backwards = op
+            a, b = (p0, row(l0)), (p1, row(l1))
+            if backwards:
+                a, b = b, a
+            t.drag(a[0], a[1], b[0], b[1], release_mods="s" if kind == "cut" else ctrl)
+        elif kind in ("column-copy", "column-cut"):
+            _, l0, l1, x0, x1, button = op
+            t.drag(x0, row(l0), x1, row(l1), button, release_mods="s" if kind == "column-cut" else ctrl)
+        elif kind in ("word", "column-word"):
+            t.double_click(op[2], row(op[1]), LEFT if kind == "word" else RIGHT)
+        elif kind in ("line", "column-line"):
+            button = LEFT if kind == "line" else RIGHT
+            t.double_click(op[2], row(op[1]), button)
+            t.press(op[2], row(op[1]), button)
+            t.release(op[2], row(op[1]))
+        elif kind == "paste":
+            x, y = op[2], row(op[1])
+            t.key("U", "c")  # no block: a paste gesture is one without
+            if scheme == 1:
+                t.double_click(x, y, LEFT, "a")
+            else:
+                alt = "a" if scheme == 4 else ""
+                t.press(x, y, RIGHT, alt)
+                t.release(x, y, alt)
+        took = int(t.driver("sync"))
+        if kind in ("word", "column-word"):
+            self.word_done = time.monotonic()
+        return took
+
+    def set_scheme(self, scheme):
+        """Marquee's configuration dialog, from the editor's plug-in menu."""
+        t = self.t
+        self.pause_after_word()
+        m = messages(t, "Marquee", "English")
+        open_plugin(t, m[3])
+        label = m[4 + SCHEMES.index(scheme) + 1]
+        x, y = wait_for("the configuration dialog", lambda: (find_text(t.screen(), label),) * 2)
+        t.press(x + 1, y)
+        t.release(x + 1, y)
+        t.key("ENTER")
+        t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+
+
+class KeysHand:
+    name = "host keys"
+
+    def __init__(self, t):
+        self.t = t
+
+    def click(self, x, y):
+        self.t.press(x, y)
+        self.t.release(x, y)
+
+    def do(self, op, row, scheme):
+        t = self.t
+        kind = op[0]
+        copies = scheme != 1
+        if kind in ("copy", "cut"):
+            _, l0, p0, l1, p1, _ = op
+            self.click(p0, row(l0))
+            if l1 > l0:
+                t.key("DOWN", "s", times=l1 - l0)
+            if p1 > p0:
+                t.key("RIGHT", "s", times=p1 - p0)
+            elif p0 > p1:
+                t.key("LEFT", "s", times=p0 - p1)
+            t.key("DEL", "s") if kind == "cut" else t.key("INS", "c")
+        elif kind in ("column-copy", "column-cut"):
+            _, l0, l1, x0, x1, _ = op
+            self.click(x0, row(l0))
+            t.key("RIGHT", "as", times=x1 - x0)
+            if l1 > l0:
+                t.key("DOWN", "as", times=l1 - l0)
+            t.key("DEL", "s") if kind == "column-cut" else t.key("INS", "c")
+        elif kind in ("word", "column-word"):
+            s, e = self.model.word(op[1], op[2])
+            self.click(s, row(op[1]))
+            t.key("RIGHT", "s" if kind == "word" else "as", times=e - s)
+            if copies:
+                t.key("INS", "c")
+        elif kind == "line":
+            self.click(0, row(op[1]))
+            t.key("DOWN", "s")
+            if copies:
+                t.key("INS", "c")
+        elif kind == "column-line":
+            self.click(0, row(op[1]))
+            t.key("RIGHT", "as", times=len(self.model.lines[op[1]]))
+            if copies:
+                t.key("INS", "c")
+        elif kind == "paste":
+            t.key("U", "c")
+            self.click(op[2], row(op[1]))
+            t.key("INS", "s")
+        return int(t.driver("sync"))
+
+    def set_scheme(self, scheme):
+        pass
+
+
+# ---------------------------------------------------------------------------
+
+def view(t, model):
+    """The index of the line the view shows on row 1, once the screen shows
+    the model's lines there (the status line's line count too)."""
+    def probe():
+        s = t.screen()
+        x, y = (int(n) for n in t.driver("cursor").split())
+        pos = t.position(s)
+        if pos is None:
+            return (False, "no position on the status line: %r" % s[0])
+        line, count = pos
+        top = line - y
+        if count != len(model.lines):
+            return (False, "%d lines, the model %d" % (count, len(model.lines)))
+        for r in range(1, TEXT_ROWS + 1):
+            i = top + r - 1
+            want = model.lines[i] if 0 <= i < len(model.lines) else ""
+            if s[r][:COLS - 1].rstrip() != want[:COLS - 1].rstrip():
+                return (False, "row %d (line %d) shows %r, the model %r" % (r, i + 1, s[r].rstrip(), want))
+        return (True, top)
+    return wait_for("the view to show the model's text", probe)
+
+
+def navigate(t, rng):
+    """Moves the view (and the cursor) somewhere else in the file."""
+    r = rng.random()
+    if r < 0.05:
+        t.key("HOME", "c")
+    elif r < 0.08:
+        t.key("END", "c")
+    else:
+        t.key("PGDN" if rng.random() < 0.5 else "PGUP", times=rng.randint(1, 8))
+
+
+def usage(t):
+    ws, private, _, handles = (int(n) for n in t.driver("usage").split())
+    return ws, private, handles
+
+
+def session(t, hand, gestures, seed, block):
+    """One session of gestures; a row of figures per block: (gestures,
+    working set, private bytes, handles, seconds, host seconds)."""
+    rng = random.Random(seed)
+    lines = initial_lines(random.Random(seed))
+    model = Model(lines, ("stream", "soak\r\nstart"))
+    hand.model = model
+    t.start_host("".join(l + "\r\n" for l in lines))
+    t.set_clipboard(unicode_clip(model.clip_text()))
+    t.driver("sync")
+    figures = []
+    seconds = host = 0.0
+    top = view(t, model)
+    scheme = None
+    counts = {}
+    for i in range(gestures):
+        if i % SEGMENT == 0:
+            scheme = SCHEMES[(i // SEGMENT) % len(SCHEMES)]
+            hand.set_scheme(scheme)
+            top = view(t, model)
+        if rng.random() < 0.25:
+            navigate(t, rng)
+            t.driver("sync")
+            top = view(t, model)
+        op = choose(rng, model, top, scheme)
+        if op is None:
+            t.key("HOME", "c")
+            t.driver("sync")
+            top = view(t, model)
+            continue
+        before = model.text()
+        want = expected_clip(model, op, scheme)
+        start = time.monotonic()
+        host += hand.do(op, lambda l: l - top + 1, scheme) / 1e6
+        seconds += time.monotonic() - start
+        counts[op[0]] = counts.get(op[0], 0) + 1
+        try:
+            if op[0] != "paste":
+                wait_for("the clipboard's text %r" % want, lambda: (clip_text(t) == want, clip_text(t)))
+            top = view(t, model)
+            if (i + 1) % SAVE_EVERY == 0:
+                t.wait_file(model.text())
+        except Failure as e:
+            raise Failure("gesture %d (%s, scheme %d, view from line %d): %s%s"
+                          % (i + 1, op, scheme, top + 1, e,
+                             "" if model.text() != before else " (the text unchanged)"))
+        if (i + 1) % block == 0:
+            ws, private, handles = usage(t)
+            figures.append((i + 1, ws, private, handles, seconds, host))
+            print("  %s %6d gestures: working set %7.1f MB, private %7.1f MB, %4d handles, "
+                  "%6.1f s (host %6.1f s), %d lines"
+                  % (hand.name, i + 1, ws / 1e6, private / 1e6, handles, seconds, host, len(model.lines) - 1),
+                  flush=True)
+            seconds = host = 0.0
+    t.wait_file(model.text())
+    print("  %s gestures: %s" % (hand.name, ", ".join("%s %d" % kc for kc in sorted(counts.items()))))
+    return figures
+
+
+def verdict(name, figures, baseline):
+    """Lines saying how the last block compares with the first, and whether
+    all holds."""
+    first, last = figures[0], figures[-1]
+    ok = True
+    out = []
+    for i, what in ((1, "working set"), (2, "private bytes"), (3, "handles")):
+        growth = last[i] - first[i]
+        allowed = GROWTH * first[i]
+        extra = ""
+        if baseline:
+            base = baseline[-1][i] - baseline[0][i]
+            extra = "; the host's own commands: %+.1f%%" % (100.0 * base / baseline[0][i])
+            allowed += max(0, base)
+        good = growth <= allowed
+        ok = ok and good
+        out.append("%s %s: %+.1f%% from the first block to the last%s: %s"
+                   % (name, what, 100.0 * growth / first[i], extra, "within" if good else "OVER"))
+    good = last[4] <= SLOWER * first[4]
+    ok = ok and good
+    out.append("%s time: the last block %.1f s, the first %.1f s (%.2fx): %s"
+               % (name, last[4], first[4], last[4] / first[4], "within" if good else "SLOWER"))
+    return ok, out
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root", required=True)
+    p.add_argument("--tree", action="append", default=[])
+    p.add_argument("--dist", action="append", default=[])
+    p.add_argument("--work", required=True)
+    p.add_argument("--hosts", default="3.0-x64")
+    p.add_argument("--gestures", type=int, default=10000)
+    p.add_argument("--seed", type=int, default=31)
+    p.add_argument("--sides", default="marquee,keys")
+    args = p.parse_args()
+    args.tree = dict(x.split("=", 1) for x in args.tree)
+    args.dist = dict(x.split("=", 1) for x in args.dist)
+    block = min(BLOCK, max(1, args.gestures // 2))
+    status = 0
+    for host in realhost.chosen_hosts(args.hosts):
+        far = os.path.join(args.root, host.folder, "Far.exe")
+        if not os.path.isfile(far):
+            print("MISSING: the real host %s (no %s; set REAL_HOST_DIR)." % (host.name, far))
+            return 1
+        print("Soak in the real host %s: %d gestures a session over a %d-line file (seed %d), "
+              "figures every %d" % (host.name, args.gestures, LINES, args.seed, block), flush=True)
+        t = Tier(host, args)
+        results = {}
+        try:
+            t.prepare()
+            t.set_registry(r"Control Panel\Mouse", "DoubleClickSpeed", "sz", str(DOUBLE_CLICK_MS))
+            all_plugins = t.plugins
+            # the host's own commands: no plug-in loaded
+            bare = os.path.join(t.work, "no-plugins")
+            shutil.rmtree(bare, ignore_errors=True)
+            os.makedirs(bare)
+            for side in args.sides.split(","):
+                if side == "marquee":
+                    t.plugins = all_plugins
+                    results[side] = session(t, MarqueeHand(t), args.gestures, args.seed, block)
+                else:
+                    t.plugins = bare
+                    results[side] = session(t, KeysHand(t), args.gestures, args.seed, block)
+                t.stop_host()
+            t.plugins = all_plugins
+        except Failure as e:
+            print("FAILED %s: %s" % (host.name, e), flush=True)
+            try:
+                print("  screen:\n    " + "\n    ".join(t.screen()), flush=True)
+            except Exception:
+                pass
+            status = 1
+        finally:
+            try:
+                t.set_registry(r"Control Panel\Mouse", "DoubleClickSpeed", "sz", "500")
+            except Exception:
+                pass
+            t.finish()
+        for side, figures in results.items():
+            if len(figures) < 2:
+                continue
+            ok, lines = verdict("Marquee" if side == "marquee" else "The host's own commands", figures,
+                                results.get("keys") if side == "marquee" else None)
+            for line in lines:
+                print(line)
+            if side == "marquee" and not ok:
+                status = 1
+    print("Soak %s" % ("held" if status == 0 else "FAILED"))
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
