@@ -31,7 +31,9 @@ import os
 import random
 import shutil
 import sys
+import threading
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -115,7 +117,7 @@ class Model:
         out = []
         for i, row in enumerate(data):
             line = self.lines[l + i]
-            out.append(line.ljust(p) + row + line[p:])
+            out.append(line[:p].ljust(p) + row + line[p:])
         return out, len(data)
 
     def paste(self, l, p):
@@ -250,7 +252,6 @@ class MarqueeHand:
     def do(self, op, row, scheme):
         t = self.t
         kind = op[0]
-        self.pause_after_word()
         ctrl = "c" if scheme == 1 else ""
         if kind in ("copy", "cut"):
             _, l0, p0, l1, p1, backwards = op
@@ -302,6 +303,9 @@ class KeysHand:
     def __init__(self, t):
         self.t = t
 
+    def pause_after_word(self):
+        pass
+
     def click(self, x, y):
         self.t.press(x, y)
         self.t.release(x, y)
@@ -315,10 +319,17 @@ class KeysHand:
             self.click(p0, row(l0))
             if l1 > l0:
                 t.key("DOWN", "s", times=l1 - l0)
-            if p1 > p0:
-                t.key("RIGHT", "s", times=p1 - p0)
-            elif p0 > p1:
-                t.key("LEFT", "s", times=p0 - p1)
+            # to p1 on the last line by the fewest keys (each one a redraw)
+            at, end = p0, len(self.lines[l1])
+            ways = [(abs(p1 - at), None), (p1 + 1, "HOME"), (end - p1 + 1, "END")]
+            _, jump = min(ways, key=lambda w: w[0])
+            if jump:
+                t.key(jump, "s")
+                at = 0 if jump == "HOME" else end
+            if p1 > at:
+                t.key("RIGHT", "s", times=p1 - at)
+            elif at > p1:
+                t.key("LEFT", "s", times=at - p1)
             t.key("DEL", "s") if kind == "cut" else t.key("INS", "c")
         elif kind in ("column-copy", "column-cut"):
             _, l0, l1, x0, x1, _ = op
@@ -328,7 +339,7 @@ class KeysHand:
                 t.key("DOWN", "as", times=l1 - l0)
             t.key("DEL", "s") if kind == "column-cut" else t.key("INS", "c")
         elif kind in ("word", "column-word"):
-            s, e = self.model.word(op[1], op[2])
+            s, e = Model(self.lines[:-1], None).word(op[1], op[2])
             self.click(s, row(op[1]))
             t.key("RIGHT", "s" if kind == "word" else "as", times=e - s)
             if copies:
@@ -340,7 +351,7 @@ class KeysHand:
                 t.key("INS", "c")
         elif kind == "column-line":
             self.click(0, row(op[1]))
-            t.key("RIGHT", "as", times=len(self.model.lines[op[1]]))
+            t.key("RIGHT", "as", times=len(self.lines[op[1]]))
             if copies:
                 t.key("INS", "c")
         elif kind == "paste":
@@ -389,8 +400,9 @@ def navigate(t, rng):
 
 
 def usage(t):
-    ws, private, _, handles = (int(n) for n in t.driver("usage").split())
-    return ws, private, handles
+    """Working set, private bytes, handles, processor seconds."""
+    ws, private, handles, _, cpu = (int(n) for n in t.driver("usage").split())
+    return ws, private, handles, cpu / 1000.0
 
 
 def session(t, hand, gestures, seed, block):
@@ -406,6 +418,7 @@ def session(t, hand, gestures, seed, block):
     figures = []
     seconds = host = 0.0
     top = view(t, model)
+    cpu_before = usage(t)[3]
     scheme = None
     counts = {}
     for i in range(gestures):
@@ -423,8 +436,11 @@ def session(t, hand, gestures, seed, block):
             t.driver("sync")
             top = view(t, model)
             continue
-        before = model.text()
+        before, clip_before = model.text(), model.clip
+        line_before = model.lines[op[1]]
+        hand.lines = list(model.lines)  # the text as the gesture finds it
         want = expected_clip(model, op, scheme)
+        hand.pause_after_word()
         start = time.monotonic()
         host += hand.do(op, lambda l: l - top + 1, scheme) / 1e6
         seconds += time.monotonic() - start
@@ -432,21 +448,26 @@ def session(t, hand, gestures, seed, block):
         try:
             if op[0] != "paste":
                 wait_for("the clipboard's text %r" % want, lambda: (clip_text(t) == want, clip_text(t)))
-            top = view(t, model)
+            # the view moves only with the text, or with the cursor a line
+            # selection puts on the next line
+            if model.text() != before or op[0] in ("line", "column-line"):
+                top = view(t, model)
             if (i + 1) % SAVE_EVERY == 0:
                 t.wait_file(model.text())
         except Failure as e:
-            raise Failure("gesture %d (%s, scheme %d, view from line %d): %s%s"
-                          % (i + 1, op, scheme, top + 1, e,
+            raise Failure("gesture %d (%s, scheme %d, view from line %d; the line was %r, the "
+                          "clipboard %r): %s%s"
+                          % (i + 1, op, scheme, top + 1, line_before, clip_before, e,
                              "" if model.text() != before else " (the text unchanged)"))
         if (i + 1) % block == 0:
-            ws, private, handles = usage(t)
-            figures.append((i + 1, ws, private, handles, seconds, host))
-            print("  %s %6d gestures: working set %7.1f MB, private %7.1f MB, %4d handles, "
-                  "%6.1f s (host %6.1f s), %d lines"
-                  % (hand.name, i + 1, ws / 1e6, private / 1e6, handles, seconds, host, len(model.lines) - 1),
-                  flush=True)
+            ws, private, handles, cpu = usage(t)
+            figures.append((i + 1, ws, private, handles, cpu - cpu_before, seconds, host))
+            print("  %-9s %6d gestures: working set %6.1f MB, private %6.1f MB, %4d handles; "
+                  "host processor %6.1f s, gestures %6.1f s (to the host's next input %6.1f s); %d lines"
+                  % (hand.name, i + 1, ws / 1e6, private / 1e6, handles, cpu - cpu_before, seconds, host,
+                     len(model.lines) - 1), flush=True)
             seconds = host = 0.0
+            cpu_before = cpu
     t.wait_file(model.text())
     print("  %s gestures: %s" % (hand.name, ", ".join("%s %d" % kc for kc in sorted(counts.items()))))
     return figures
@@ -464,17 +485,54 @@ def verdict(name, figures, baseline):
         extra = ""
         if baseline:
             base = baseline[-1][i] - baseline[0][i]
-            extra = "; the host's own commands: %+.1f%%" % (100.0 * base / baseline[0][i])
+            extra = "; the host's own commands: %+.1f%%" % (100.0 * base / max(1, baseline[0][i]))
             allowed += max(0, base)
         good = growth <= allowed
         ok = ok and good
         out.append("%s %s: %+.1f%% from the first block to the last%s: %s"
-                   % (name, what, 100.0 * growth / first[i], extra, "within" if good else "OVER"))
+                   % (name, what, 100.0 * growth / max(1, first[i]), extra, "within" if good else "OVER"))
+    # Judged by the host's processor time, which other programs on the
+    # machine do not stretch; the wall time of the gestures beside it.
     good = last[4] <= SLOWER * first[4]
     ok = ok and good
-    out.append("%s time: the last block %.1f s, the first %.1f s (%.2fx): %s"
-               % (name, last[4], first[4], last[4] / first[4], "within" if good else "SLOWER"))
+    out.append("%s time: the host's processor time over the last block %.1f s, over the first %.1f s "
+               "(%.2fx; the gestures' own time %.2fx): %s"
+               % (name, last[4], first[4], last[4] / max(1e-9, first[4]), last[5] / max(1e-9, first[5]),
+                  "within" if good else "SLOWER"))
     return ok, out
+
+
+def run_side(host, args, side, results, failures):
+    """One session in a host of its own (its own Wine prefix, clipboard and
+    terminal), so that the two sessions can run at the same time."""
+    a = argparse.Namespace(**vars(args))
+    a.work = os.path.join(args.work, "soak-" + side)
+    t = Tier(host, a)
+    t.tmux = ["tmux", "-L", "soak-%s-%s-%d" % (side, host.name, os.getpid())]
+    try:
+        t.prepare()
+        t.set_registry(r"Control Panel\Mouse", "DoubleClickSpeed", "sz", str(DOUBLE_CLICK_MS))
+        if side == "marquee":
+            hand = MarqueeHand(t)
+        else:
+            # the host's own commands: no plug-in loaded
+            t.plugins = os.path.join(t.work, "no-plugins")
+            shutil.rmtree(t.plugins, ignore_errors=True)
+            os.makedirs(t.plugins)
+            hand = KeysHand(t)
+        gestures = args.gestures if side == "marquee" else args.baseline_gestures or args.gestures
+        results[side] = session(t, hand, gestures, args.seed, args.block)
+    except Exception as e:
+        failures.append(side)
+        print("FAILED %s %s: %s" % (host.name, side, e), flush=True)
+        if not isinstance(e, Failure):
+            traceback.print_exc()
+        try:
+            print("  screen:\n    " + "\n    ".join(t.screen()), flush=True)
+        except Exception:
+            pass
+    finally:
+        t.finish()
 
 
 def main():
@@ -487,52 +545,39 @@ def main():
     p.add_argument("--gestures", type=int, default=10000)
     p.add_argument("--seed", type=int, default=31)
     p.add_argument("--sides", default="marquee,keys")
+    p.add_argument("--baseline-gestures", type=int, default=0,
+                   help="gestures of the host's own keys (default: as many as Marquee's)")
+    p.add_argument("--one-by-one", action="store_true",
+                   help="run the sessions one after the other instead of at the same time")
     args = p.parse_args()
     args.tree = dict(x.split("=", 1) for x in args.tree)
     args.dist = dict(x.split("=", 1) for x in args.dist)
-    block = min(BLOCK, max(1, args.gestures // 2))
+    args.block = min(BLOCK, max(1, args.gestures // 2))
     status = 0
     for host in realhost.chosen_hosts(args.hosts):
         far = os.path.join(args.root, host.folder, "Far.exe")
         if not os.path.isfile(far):
             print("MISSING: the real host %s (no %s; set REAL_HOST_DIR)." % (host.name, far))
             return 1
+        sides = args.sides.split(",")
         print("Soak in the real host %s: %d gestures a session over a %d-line file (seed %d), "
-              "figures every %d" % (host.name, args.gestures, LINES, args.seed, block), flush=True)
-        t = Tier(host, args)
-        results = {}
-        try:
-            t.prepare()
-            t.set_registry(r"Control Panel\Mouse", "DoubleClickSpeed", "sz", str(DOUBLE_CLICK_MS))
-            all_plugins = t.plugins
-            # the host's own commands: no plug-in loaded
-            bare = os.path.join(t.work, "no-plugins")
-            shutil.rmtree(bare, ignore_errors=True)
-            os.makedirs(bare)
-            for side in args.sides.split(","):
-                if side == "marquee":
-                    t.plugins = all_plugins
-                    results[side] = session(t, MarqueeHand(t), args.gestures, args.seed, block)
-                else:
-                    t.plugins = bare
-                    results[side] = session(t, KeysHand(t), args.gestures, args.seed, block)
-                t.stop_host()
-            t.plugins = all_plugins
-        except Failure as e:
-            print("FAILED %s: %s" % (host.name, e), flush=True)
-            try:
-                print("  screen:\n    " + "\n    ".join(t.screen()), flush=True)
-            except Exception:
-                pass
+              "figures every %d; sessions: %s, %s"
+              % (host.name, args.gestures, LINES, args.seed, args.block, ", ".join(sides),
+                 "one after the other" if args.one_by_one else "at the same time"), flush=True)
+        results, failures = {}, []
+        threads = [threading.Thread(target=run_side, args=(host, args, side, results, failures))
+                   for side in sides]
+        for th in threads:
+            th.start()
+            if args.one_by_one:
+                th.join()
+        for th in threads:
+            th.join()
+        if failures:
             status = 1
-        finally:
-            try:
-                t.set_registry(r"Control Panel\Mouse", "DoubleClickSpeed", "sz", "500")
-            except Exception:
-                pass
-            t.finish()
-        for side, figures in results.items():
-            if len(figures) < 2:
+        for side in sides:
+            figures = results.get(side)
+            if not figures or len(figures) < 2:
                 continue
             ok, lines = verdict("Marquee" if side == "marquee" else "The host's own commands", figures,
                                 results.get("keys") if side == "marquee" else None)
