@@ -6,25 +6,26 @@ keyboard commands (Ctrl+Ins, Shift+Del, Shift+Ins, Shift+arrows,
 Alt+Shift+arrows) doing the same kinds of edits with no plug-in loaded.
 
     soak.py --root DIR --tree x64=DIR --dist x64=DIR --work DIR
-            [--gestures N] [--seed N] [--hosts NAME] [--sides marquee,keys]
+            [--gestures N] [--baseline-gestures N] [--seed N] [--hosts NAME]
+            [--sides marquee,keys] [--one-by-one]
 
 The runner keeps the file's text and the clipboard in a model: each gesture
 is chosen on the lines the view shows, its result predicted, the clipboard
 read back after every copy, cut or selection, the view compared with the
 model after every change (so every paste is judged where it lands), and the
 saved file compared with the whole model every SAVE_EVERY gestures. Every
-BLOCK gestures it records the host process's working set, private bytes and
-handle count (drive.exe's usage: GetProcessMemoryInfo and
-GetProcessHandleCount on the host's process) and the time the block's
-gestures took, from each gesture's first input to the host's having handled
-its last (drive.exe's sync).
+BLOCK gestures it records the host process's working set, private bytes,
+handle count and processor time (drive.exe's usage, from the system's
+process list) and the time the block's gestures took, from each gesture's
+first input to the host's having handled its last (drive.exe's sync).
 
 The verdict: after the last block, memory and handles within 5% of their
 figures after the first block (where they grow more, Marquee's growth no
 more than the host's own commands show over the same run beside it: Wine's
-clipboard keeps memory on some reads); the last block no slower than the
-first (within the noise margin SLOWER); every paste and every copy as the
-model says. It is a benchmark, not a test: `./run soak` runs it.
+clipboard keeps memory on some reads); the host's processor time over the
+last block at most SLOWER times that over the first (processor time: other
+programs on a shared machine stretch the wall time); every paste and every
+copy as the model says. It is a benchmark, not a test: `./run soak` runs it.
 """
 import argparse
 import os
@@ -418,7 +419,8 @@ def usage(t):
 
 def session(t, hand, gestures, seed, block):
     """One session of gestures; a row of figures per block: (gestures,
-    working set, private bytes, handles, seconds, host seconds)."""
+    working set, private bytes, handles, the host's processor seconds over
+    the block, the gestures' seconds, the seconds sync measured)."""
     rng = random.Random(seed)
     lines = initial_lines(random.Random(seed))
     model = Model(lines, ("stream", "soak\r\nstart"))
@@ -462,7 +464,8 @@ def session(t, hand, gestures, seed, block):
                 # has passed (a loaded machine) leaves the word selected.
                 late = late_third_click(model, op, scheme)
                 seen = wait_for("the clipboard's text %r" % want,
-                                lambda: (clip_text(t) in (want, late), clip_text(t)))
+                                lambda: (clip_text(t) == want or late is not None and clip_text(t) == late,
+                                         clip_text(t)))
                 if seen != want:
                     model.clip = ("stream", late) if op[0] == "line" else ("column", [late[:-2]])
                     counts["late third click"] = counts.get("late third click", 0) + 1
