@@ -504,9 +504,12 @@ def verdict(name, figures, baseline):
         growth = last[i] - first[i]
         allowed = GROWTH * first[i]
         extra = ""
-        if baseline:
-            base = baseline[-1][i] - baseline[0][i]
-            extra = "; the host's own commands: %+.1f%%" % (100.0 * base / max(1, baseline[0][i]))
+        if baseline and len(baseline) > 1:
+            # the host's own commands' growth a block, over as many blocks
+            # (that session may be shorter)
+            base = (baseline[-1][i] - baseline[0][i]) / (len(baseline) - 1) * (len(figures) - 1)
+            extra = "; the host's own commands over as many gestures: %+.1f%%" % (
+                100.0 * base / max(1, baseline[0][i]))
             allowed += max(0, base)
         good = growth <= allowed
         ok = ok and good
