@@ -539,10 +539,15 @@ def run_side(host, args, side, results, failures):
         if side == "marquee":
             hand = MarqueeHand(t)
         else:
-            # the host's own commands: no plug-in loaded
-            t.plugins = os.path.join(t.work, "no-plugins")
-            shutil.rmtree(t.plugins, ignore_errors=True)
-            os.makedirs(t.plugins)
+            # the host's own commands: none of our plug-ins loaded (what the
+            # tier gives the host besides them, such as its macro engine, stays)
+            bare = os.path.join(t.work, "host-only")
+            shutil.rmtree(bare, ignore_errors=True)
+            os.makedirs(bare)
+            for name in os.listdir(t.plugins):
+                if name not in ("Marquee", "Courier", "Almanac"):
+                    shutil.copytree(os.path.join(t.plugins, name), os.path.join(bare, name))
+            t.plugins = bare
             hand = KeysHand(t)
         gestures = args.gestures if side == "marquee" else args.baseline_gestures or args.gestures
         results[side] = session(t, hand, gestures, args.seed, args.block)
