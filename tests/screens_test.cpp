@@ -314,7 +314,7 @@ const Screen Table[] = {
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 1, "Formats"},
   {"AlmanacFormatDialog", [](Screens &T) {
-     T.Menu(1), T.Menu(1), T.Dialog(-1);
+     T.Menu(1), T.Menu(1), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
   {"AlmanacDeleteQuestion", [](Screens &T) {
@@ -322,7 +322,7 @@ const Screen Table[] = {
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "Formats"},
   {"AlmanacStandardFormatDialog", [](Screens &T) {
-     T.Menu(1), T.Menu(0), T.Dialog(-1);
+     T.Menu(1), T.Menu(0), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
   {"AlmanacCalendarFormat", [](Screens &T) {
