@@ -37,6 +37,12 @@ enum {
   MStandardFormatWhere = 78,
   MDeleteTitle = 79,
   MDeleteButton = 80,
+  MIndicatorTitle = 29,
+  // Numbers the time on the screen cannot be shown with.
+  MPauseRefused = 82,
+  MXcoordRefused = 83,
+  MYcoordRefused = 84,
+  MOnScreenRefused = 85,
 };
 
 // Mode of a format slot: one switch a byte.

@@ -212,6 +212,7 @@ public:
   using AlmanacTest::Menu;
   using HostTest::H;
   using HostTest::SetDWord;
+  using HostTest::SetString;
 };
 
 const char *Office = R"(
@@ -306,8 +307,14 @@ const Screen Table[] = {
      T.Menu(1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 1, "Formats"},
+  {"AlmanacFormatsMenuLongNames", [](Screens &T) {
+     T.SetString(T.Key("Format3"), "Name", std::string(80, 'N'));
+     T.SetString(T.Key("Format3"), "Format", std::string(70, 'f'));
+     T.Menu(1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 1, "Formats"},
   {"AlmanacFormatDialog", [](Screens &T) {
-     T.Menu(1), T.Menu(1), T.Dialog(-1);
+     T.Menu(1), T.Menu(1), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
   {"AlmanacDeleteQuestion", [](Screens &T) {
@@ -315,7 +322,7 @@ const Screen Table[] = {
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "Formats"},
   {"AlmanacStandardFormatDialog", [](Screens &T) {
-     T.Menu(1), T.Menu(0), T.Dialog(-1);
+     T.Menu(1), T.Menu(0), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
   {"AlmanacCalendarFormat", [](Screens &T) {
@@ -334,6 +341,18 @@ const Screen Table[] = {
      T.Menu(2, MenuAnswer::BreakKey, VK_F4), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 1, "Indicator"},
+  {"AlmanacIndicatorPauseRefused", [](Screens &T) {
+     T.Menu(2, MenuAnswer::BreakKey, VK_F4);
+     T.Dialog(MainItem("Indicator", 20), {{MainItem("Indicator", 7), "abc"}});
+     T.H.AnswerMessage(0), T.Dialog(-1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 2, "Indicator"},
+  {"AlmanacIndicatorXRefused", [](Screens &T) {
+     T.Menu(2, MenuAnswer::BreakKey, VK_F4);
+     T.Dialog(MainItem("Indicator", 20), {{MainItem("Indicator", 8), "-1"}});
+     T.H.AnswerMessage(0), T.Dialog(-1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 2, "Indicator"},
   {"AlmanacColours", [](Screens &T) {
      T.Menu(2, MenuAnswer::BreakKey, VK_F4);
      T.Dialog(MainItem("Indicator", 20), {}, {{MainItem("Indicator", 12), 1}});

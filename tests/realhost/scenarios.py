@@ -740,6 +740,38 @@ def almanac_formats_menu(t):
     wait_file_one_of(t, {"[%s]text\r\n" % y for y in (before, today("%Y"))})
 
 
+@scenario("almanac-format-dialog")
+def almanac_format_dialog(t):
+    """Esc in the format dialog goes back to the formats menu; F4, a format
+    typed and Enter (the dialog's default, Deliver) store the slot and
+    deliver it."""
+    t.start_host("text\r\n", registry=almanac(
+        ("Format2", "sz", "Name", "Two"), ("Format2", "sz", "Format", "%%2"),
+        ("Format2", "dword", "Mode", 0x10000)))  # by origin, with the dialog
+    m = messages(t, "Almanac", "English")
+    open_almanac(t)
+    highlight(t, m[2][2:])
+    t.key("ENTER")
+    highlight(t, "Two")
+    t.key("ENTER")
+    wait_text(t, m[18])  # the dialog's Format field
+    t.key("ESC")
+    t.wait_screen("the formats menu again", lambda s: not find_text(s, m[18]) and find_text(s, "Two"))
+    highlight(t, "Two")
+    t.key("F4")
+    wait_text(t, m[18])
+    t.key("DOWN")  # from the name onto the format
+    t.key("Y", "c")  # empties the field
+    t.type("<%Y>")
+    before = today("%Y")
+    t.key("ENTER")
+    wait_file_one_of(t, {"<%s>text\r\n" % y for y in (before, today("%Y"))})
+    open_almanac(t)
+    highlight(t, m[2][2:])
+    t.key("ENTER")
+    wait_text(t, "<%s>" % today("%Y"), "the slot's new sample in the formats menu")
+
+
 def calendar_day(t):
     open_almanac(t)
     highlight(t, "Calendar...")
