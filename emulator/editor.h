@@ -118,7 +118,8 @@ public:
   // a line down, and a text row puts the cursor at the pointer. In the later
   // hosts a left double click on a text row then selects the word there as
   // a stream block, by the host's word delimiters (WordDelimiters, and
-  // blanks), and puts the cursor at its end.
+  // blanks), and puts the cursor at its end (SelectHostWord has each
+  // host's rule off a word).
   void TakeMouse(int X, int Y, unsigned Buttons, bool DoubleClick = false);
   // The later hosts' default word delimiters, which their own double click
   // takes with space and tab.

@@ -43,14 +43,25 @@ bool IsWordDelimiter(char16_t C) {
 
 }  // namespace
 
-// The word at the cursor, or the one that ends right before it; nothing on
-// a delimiter that follows no word.
+// The word at the cursor. Off a word 3.0 takes the one that ends right
+// before the cursor (also at the line's end), nothing after a delimiter;
+// 2.0 takes the nearest word on either side of the delimiters the cursor
+// stands on (the left one when both are as near), nothing at the line's end.
 void EditorModel::SelectHostWord() {
   const std::u16string &Text = At(CurLineNo).Text;
   int N = static_cast<int>(Text.size()), Pos = CurPosNo;
-  if (Pos > N)
+  if (Pos > N || (Pos == N && Host == HostProfile::Later20))
     return;
-  if (Pos == N || IsWordDelimiter(Text[Pos])) {
+  if (Pos < N && IsWordDelimiter(Text[Pos]) && Host == HostProfile::Later20) {
+    int Before = Pos, After = Pos;
+    while (Before >= 0 && IsWordDelimiter(Text[Before]))
+      --Before;
+    while (After < N && IsWordDelimiter(Text[After]))
+      ++After;
+    if (Before < 0 && After == N)
+      return;
+    Pos = Before >= 0 && (After == N || Pos - Before <= After - Pos) ? Before : After;
+  } else if (Pos == N || IsWordDelimiter(Text[Pos])) {
     if (Pos == 0 || IsWordDelimiter(Text[Pos - 1]))
       return;
     --Pos;
