@@ -250,6 +250,8 @@ public:
   // loaded plug-in's ProcessEditorInput in turn until one claims it, else the
   // host's editor. The claiming plug-in's result, 0 when the editor had it.
   int DispatchEditorInput(const INPUT_RECORD &Rec);
+  // The plug-ins alone, in turn until one claims it: its result, else 0.
+  int OfferToPlugins(const INPUT_RECORD &Rec);
 
   // Service internals, public for the service trampolines.
   Plugin *FindPlugin(intptr_t ModuleNumber, const char *ServiceName);

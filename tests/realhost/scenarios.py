@@ -867,6 +867,53 @@ def unicode_copy(t, fn):
 
 
 # ---------------------------------------------------------------------------
+# Words of letters the ANSI page lacks, in a UTF-8 file: the layer hands
+# Marquee each line in that page, where they arrive as "?". A double click
+# takes what the host's own double click takes on the same text (its word
+# delimiters: blanks and punctuation), a third click the line; Marquee's word
+# characters still decide for every character the page carries ("$" is none
+# of them, though the host would take it). The clipboard (scheme 2 and 3
+# copy on the release) and the block the host then holds both show it.
+
+GEORGIAN = "one გამარჯობა two"
+MIXED = "say abcгдеxyz now"
+DOLLAR = "cost $გამ here"
+
+
+def w_word(x, button=LEFT):
+    def gesture(t):
+        t.double_click(x, 1, button)
+    return gesture
+
+
+def w_third(x):
+    def gesture(t):
+        t.double_click(x, 1)
+        t.press(x, 1)
+        t.release(x, 1)
+    return gesture
+
+
+WORDS = [
+    ("georgian", GEORGIAN, w_word(6), 2, "გამარჯობა"),
+    ("georgian-column", GEORGIAN, w_word(6, RIGHT), 4, "გამარჯობა\r\n"),
+    ("georgian-line", GEORGIAN, w_third(6), 2, GEORGIAN + "\r\n"),
+    ("mixed", MIXED, w_word(8), 2, "abcгдеxyz"),
+    ("dollar-no-word-character", DOLLAR, w_word(7), 2, "გამ"),
+]
+
+
+@scenario("words-any-script", [(w[0], w[1:]) for w in WORDS])
+def words_any_script(t, case):
+    line, gesture, method, want = case
+    t.start_host(joined([line, "next"]), registry=marquee(method))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    gesture(t)
+    t.wait_clipboard_text(want)
+    expect("the block (the host's own copy of it)", host_copy(t), want)
+
+
+# ---------------------------------------------------------------------------
 # A new user's first use of each plug-in, with fresh settings, in English and
 # in Russian (code pages 1251 and 866).
 
