@@ -79,6 +79,7 @@ void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
                                          STARTUP_INFO_TAIL_THROUGH(Info, DefaultDlgProc));
   QuickFormat[0] = 0;
   IndicatorFormat[0] = 0;
+  LoadDateNames();
 }
 
 void WINAPI GetPluginInfo(PluginInfo *Info) {
@@ -100,6 +101,7 @@ void WINAPI GetPluginInfo(PluginInfo *Info) {
 
 HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR) {
   if (!DialogLibraryReady) return INVALID_HANDLE_VALUE;
+  LoadDateNames();
   switch (ShowMainMenu(0)) {
     case 0:
       QuickInsert(OpenFrom);
@@ -129,6 +131,9 @@ HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR) {
   return INVALID_HANDLE_VALUE;
 }
 
-int WINAPI Configure(int) { return ShowMainMenu(1) >= 0 ? 1 : 0; }
+int WINAPI Configure(int) {
+  LoadDateNames();
+  return ShowMainMenu(1) >= 0 ? 1 : 0;
+}
 
 }  // extern "C"
