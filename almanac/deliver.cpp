@@ -14,6 +14,7 @@ static int NamesInUse = -1;
 void LoadDateNames() {
   if (!StartupReceived) return;
   DateNames Read;
+  memset(&Read, 0, sizeof Read);  // compared whole below
   ReadNameList(Read.Day, 7, MessageText(MDayNames));
   ReadNameList(Read.ShortDay, 7, MessageText(MShortDayNames));
   ReadNameList(Read.Month, 12, MessageText(MMonthNames));

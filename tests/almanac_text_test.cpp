@@ -373,7 +373,7 @@ TEST(AlmanacText, MenuLinesAndSmallTexts) {
     const char *Name, *Title;
     int Column;
   } Months[] = {{"May", "May", 20},        {"September", "September", 17}, {"December", "December", 18},
-                {"Sehr langer Monat", "Sehr langer", 15}, {"", "", 22},   {nullptr, "", 22}};
+                {"Sehr langer Monat", "Sehr langer Mo", 15}, {"", "", 22},   {nullptr, "", 22}};
   for (auto &M : Months) {
     char Title[64];
     EXPECT_EQ(BuildMonthTitle(Title, sizeof Title, M.Name, 15, 32), M.Column) << M.Title;
