@@ -825,7 +825,7 @@ def almanac_calendar_keys(t):
     t.key("RIGHT")
     t.driver("sync")
     targets = [d + datetime.timedelta(days=36) for d in (before, datetime.date.today())]
-    x, y = wait_text(t, "(•)")
+    x, y = wait_text(t, " • ")
     expect("the marked day", t.screen()[y][x + 3:x + 6].strip() in {str(d.day) for d in targets}, True)
     expect("the month shown", any(find_text(t.screen(), d.strftime("%B")) for d in targets), True)
     t.key("ENTER")
@@ -1014,7 +1014,7 @@ def first_use_almanac(t, lang):
     t.key("ESC")
     t.wait_screen("the calendar alone again", lambda s: not find_text(s, m[65]) and find_text(s, m[69]))
     # a double click on today's day delivers it into the editor
-    x, y = wait_text(t, "(•)")
+    x, y = wait_text(t, " • ")  # the day cells' mark, drawn without brackets
     t.double_click(x + 1, y)
     t.wait_screen("the calendar closed", lambda s: not find_text(s, m[69]))
     wait_file_match(t, standard_now() + date_now() + "text\r\n", "the day inserted, the date alone")
