@@ -38,11 +38,20 @@ enum {
   MDeleteTitle = 79,
   MDeleteButton = 80,
   MIndicatorTitle = 29,
+  MCalendarHint = 81,
   // Numbers the time on the screen cannot be shown with.
   MPauseRefused = 82,
   MXcoordRefused = 83,
   MYcoordRefused = 84,
   MOnScreenRefused = 85,
+  MCalendarStandardFormat = 86,  // a date alone: what a chosen day gives unless set
+  // Names of days (Sunday first) and months, each a list separated by blanks.
+  MDayNames = 87,
+  MShortDayNames = 88,
+  MMonthNames = 89,
+  MMonthNamesAfterDay = 90,
+  MShortMonthNames = 91,
+  MShortMonthNamesAfterDay = 92,
 };
 
 // Mode of a format slot: one switch a byte.
@@ -94,6 +103,10 @@ struct DialogLibrary {
   // while its dialog is still on screen (0 where that can't be).
   int(__cdecl *DG_SetDialogEx)(FARAPIDIALOGEX, FARAPISENDDLGMESSAGE, FARAPISENDDLGMESSAGE);
   int(__cdecl *SetItemAction)(DialogHandle, int, void(__cdecl *)(void *), void *);
+  // A key while the dialog is on screen: 0 leaves it to the host, an
+  // identifier moves the focus there (choosing a radio button), minus an
+  // identifier closes the dialog through that item.
+  int(__cdecl *SetKeyAction)(DialogHandle, int(__cdecl *)(void *, int, int), void *);
 };
 extern DialogLibrary Dlg;
 // Tail: what the host's record holds past the kept part, or null when it is
@@ -106,6 +119,10 @@ void SetItemText(DialogHandle D, int Id, const char *Text);
 // Formatting and delivery. A format that gives no text delivers nothing; a
 // box says so, with the line Where (a message number, 0 for none) telling
 // where that format is set.
+// The names of days and months from the language file the host chose; the
+// host's thread calls it before it writes a text (the user may have changed
+// the language since).
+void LoadDateNames();
 void DeliverText(const char *Format, int Place, const struct tm *Time, int Where);
 void DeliverByOrigin(const char *Format, int OpenFrom, int Where);
 void PutOnClipboard(const char *Format, const struct tm *Time, int Where);

@@ -78,7 +78,8 @@ static int AskYear(int Year) {
     } else if (R == ID_ACCEPT) {
       int Found;
       long Typed = ParseLeadingNumber(Dlg.GetItemData(D, ID_YEAR), &Found);
-      if (Found) Y = Typed < -100000 ? -100000 : Typed > 100000 ? 100000 : (int)Typed;
+      // A year out of range is taken as the nearest one the calendar shows.
+      if (Found) Y = Typed < FIRST_YEAR ? FIRST_YEAR : Typed > LAST_YEAR ? LAST_YEAR : (int)Typed;
       break;
     } else if (R == -1) {
       Y = Year;
@@ -132,6 +133,38 @@ static void __cdecl AskMonthAbove(void *Context) {
   Q->Asked = 1;
 }
 
+// The arrows move the mark from day to day, a row being a week; past the
+// first or last day of the month the calendar turns to the month before or
+// after, on the day the move reaches there.
+struct KeyMove {
+  int Offset, Length;  // F and the length of the month shown
+  int Day;             // the day moved to, counted from the 1st of the month shown
+  int Moved;
+};
+
+static int ArrowStep(int Key) {
+  // The 1.x hosts' codes, and the later hosts' own should one come through.
+  int Vk = (Key & ~0xFF) == 0x100 ? Key & 0xFF : (Key & ~0xFFFF) == 0x10000 ? Key & 0xFFFF : 0;
+  switch (Vk) {
+    case VK_LEFT: return -1;
+    case VK_RIGHT: return 1;
+    case VK_UP: return -7;
+    case VK_DOWN: return 7;
+  }
+  return 0;
+}
+
+static int __cdecl MoveByKey(void *Context, int Id, int Key) {
+  KeyMove *K = (KeyMove *)Context;
+  int Step = ArrowStep(Key);
+  if (!Step || Id < 1 || Id > CELLS) return 0;
+  int Day = Id - K->Offset + Step;
+  if (Day >= 1 && Day <= K->Length) return Day + K->Offset;
+  K->Day = Day;
+  K->Moved = 1;
+  return Day < 1 ? -ID_PREV_MONTH : -ID_NEXT_MONTH;
+}
+
 static void DeliverDay(int OpenFrom, const char *Format, DWORD Mode, struct tm *Date) {
   if (Mode & MODE_NO_CALENDAR) return;
   if (Mode & MODE_INSERT)
@@ -152,17 +185,25 @@ void ShowCalendar(int OpenFrom) {
   Question Q;
   Dlg.SetItemAction(D, ID_YEAR, AskYearAbove, &Q);
   Dlg.SetItemAction(D, ID_MONTH, AskMonthAbove, &Q);
+  KeyMove K;
+  Dlg.SetKeyAction(D, MoveByKey, &K);
+  // The month button stands centred between the two beside it.
+  FarDialogItem *Prev = Dlg.GetItemAddr(D, ID_PREV_MONTH), *Next = Dlg.GetItemAddr(D, ID_NEXT_MONTH);
+  int First = Prev ? Prev->X1 + (int)strlen(Prev->Data) + 4 : 16;
+  int Last = Next ? Next->X1 - 1 : 32;
   for (;;) {
     Q.Year = Y, Q.Month = M, Q.Asked = 0;
     int F = IsoWeekday(Y, M, 1) - 1;
+    K.Offset = F, K.Length = DaysInMonth(Y, M), K.Moved = 0;
     int Cell = Date.tm_mday + F;
     Dlg.SetRadioStatus(D, 1, Cell);
     Dlg.SetItemFocus(D, Cell);
     char Text[64];
     snprintf(Text, sizeof Text, " %d ", Y);
     SetItemText(D, ID_YEAR, Text);
-    BuildMonthTitle(Text, sizeof Text, MessageText(MMonthBase + M));
+    int Column = BuildMonthTitle(Text, sizeof Text, MessageText(MMonthBase + M), First, Last);
     SetItemText(D, ID_MONTH, Text);
+    if (FarDialogItem *Month = Dlg.GetItemAddr(D, ID_MONTH)) Month->X1 = Column;
     // Before the 1st the last days of the month before, after the month's
     // end the first days of the next one, both grey.
     int Length = DaysInMonth(Y, M), Before = DaysInMonth(Y, M - 1);
@@ -186,10 +227,12 @@ void ShowCalendar(int OpenFrom) {
       case ID_NEXT_YEAR: Y = Y <= LAST_YEAR - 1 ? Y + 1 : FIRST_YEAR; break;
       case ID_PREV_MONTH:
         if (--M < 1) M = 12, Y--;
+        if (K.Moved) Date.tm_mday = DaysInMonth(Y, M) + K.Day;
         break;
       case ID_MONTH: M = Q.Asked ? Q.Month : AskMonth(M); break;
       case ID_NEXT_MONTH:
         if (++M > 12) M = 1, Y++;
+        if (K.Moved) Date.tm_mday = K.Day - K.Length;
         break;
       case ID_TODAY:
         Now(&Date);

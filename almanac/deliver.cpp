@@ -5,6 +5,28 @@
 
 char TextBuffer[TEXT_BUFFER_SIZE];
 
+// The names of the language the host chose for us. The indicator's thread
+// may be writing a text with the record in use, so a change is built in the
+// other one and then handed over.
+static DateNames Names[2];
+static int NamesInUse = -1;
+
+void LoadDateNames() {
+  if (!StartupReceived) return;
+  DateNames Read;
+  memset(&Read, 0, sizeof Read);  // compared whole below
+  ReadNameList(Read.Day, 7, MessageText(MDayNames));
+  ReadNameList(Read.ShortDay, 7, MessageText(MShortDayNames));
+  ReadNameList(Read.Month, 12, MessageText(MMonthNames));
+  ReadNameList(Read.MonthAfterDay, 12, MessageText(MMonthNamesAfterDay));
+  ReadNameList(Read.ShortMonth, 12, MessageText(MShortMonthNames));
+  ReadNameList(Read.ShortMonthAfterDay, 12, MessageText(MShortMonthNamesAfterDay));
+  if (NamesInUse >= 0 && !memcmp(&Read, &Names[NamesInUse], sizeof Read)) return;
+  NamesInUse = NamesInUse == 0 ? 1 : 0;
+  Names[NamesInUse] = Read;
+  UseDateNames(&Names[NamesInUse]);
+}
+
 // Formats into TextBuffer. An empty text goes nowhere: on the clipboard it
 // would only throw away what the user had there. A box says why nothing came
 // and where the format is set.

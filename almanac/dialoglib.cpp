@@ -57,6 +57,7 @@ int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info,
   BIND(SetItemFocus);
   BIND(DG_SetDialogEx);
   BIND(SetItemAction);
+  BIND(SetKeyAction);
 #undef BIND
   for (const char *Name : OtherNames) Bind(Library, Name);
   if (!Library) return 0;

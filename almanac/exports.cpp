@@ -83,6 +83,7 @@ void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
                                          STARTUP_INFO_TAIL_THROUGH(Info, DefaultDlgProc));
   QuickFormat[0] = 0;
   IndicatorFormat[0] = 0;
+  LoadDateNames();
 }
 
 void WINAPI GetPluginInfo(PluginInfo *Info) {
@@ -109,6 +110,7 @@ HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR Item) {
   OpenFrom = CallOrigin(OpenFrom, HostAdvControl);
   if (FromMacro && DeliverMacroArgument(Item, OpenFrom)) return INVALID_HANDLE_VALUE;
   if (!DialogLibraryReady) return INVALID_HANDLE_VALUE;
+  LoadDateNames();
   switch (ShowMainMenu(0)) {
     case 0:
       QuickInsert(OpenFrom);
@@ -138,6 +140,9 @@ HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR Item) {
   return INVALID_HANDLE_VALUE;
 }
 
-int WINAPI Configure(int) { return ShowMainMenu(1) >= 0 ? 1 : 0; }
+int WINAPI Configure(int) {
+  LoadDateNames();
+  return ShowMainMenu(1) >= 0 ? 1 : 0;
+}
 
 }  // extern "C"

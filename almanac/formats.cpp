@@ -57,7 +57,7 @@ void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode) {
   char Standard[SETTING_TEXT_SIZE] = "";
   // Read first: opening the slot's key closes the one opened before.
   if (Slot == 0) CopySettingText(Standard, ReadSettingFormat("Menu", Standard, 0));
-  else if (Slot == CALENDAR_SLOT) CopySettingText(Standard, Msg(MQuickFormat));
+  else if (Slot == CALENDAR_SLOT) CopySettingText(Standard, Msg(MCalendarStandardFormat));
   HKEY Key = OpenSlotKey(Slot, 1);
   if (Name && !ReadTextChecked(Key, "Name", Name, SETTING_TEXT_SIZE))
     CopySettingText(Name, Slot == 0 ? Msg(MSlotZeroName) : "");

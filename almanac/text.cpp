@@ -71,6 +71,46 @@ static void AppendName(Output *O, const char *Name, int Full) {
   Append(O, Name, Full ? strlen(Name) : 3);
 }
 
+static const DateNames *CurrentNames;
+
+void UseDateNames(const DateNames *Names) { __atomic_store_n(&CurrentNames, Names, __ATOMIC_RELEASE); }
+
+void ReadNameList(char (*Names)[DATE_NAME_SIZE], int Count, const char *Text) {
+  for (int I = 0; I < Count; I++) {
+    Names[I][0] = 0;
+    if (!Text) continue;
+    while (*Text == ' ' || *Text == '\t') Text++;
+    size_t Len = strcspn(Text, " \t");
+    size_t Kept = Len < DATE_NAME_SIZE - 1 ? Len : DATE_NAME_SIZE - 1;
+    memcpy(Names[I], Text, Kept);
+    Names[I][Kept] = 0;
+    Text += Len;
+  }
+}
+
+// A day's or month's name from the names in use, in English where they have
+// none. AfterDay: the month follows a day number.
+static void AppendDateName(Output *O, char C, const struct tm *Time, int AfterDay) {
+  const DateNames *N = __atomic_load_n(&CurrentNames, __ATOMIC_ACQUIRE);
+  int Full = C == 'A' || C == 'B';
+  const char *Name, *English;
+  if (C == 'a' || C == 'A') {
+    int WDay = (Time->tm_wday % 7 + 7) % 7;
+    English = DayNames[WDay];
+    Name = !N ? "" : Full ? N->Day[WDay] : N->ShortDay[WDay];
+  } else {
+    int Month = (Time->tm_mon % 12 + 12) % 12;
+    English = MonthNames[Month];
+    Name = !N              ? ""
+           : Full && AfterDay ? N->MonthAfterDay[Month]
+           : Full          ? N->Month[Month]
+           : AfterDay      ? N->ShortMonthAfterDay[Month]
+                           : N->ShortMonth[Month];
+  }
+  if (Name[0]) Append(O, Name, strnlen(Name, DATE_NAME_SIZE - 1));
+  else AppendName(O, English, Full);
+}
+
 // A conversion of 1989 as C99 defines it in the C locale, for a time the
 // runtime cannot write (before 1900, where it gives nothing for %y, %c, %x).
 static void AppendCLocale(Output *O, char C, const struct tm *Time) {
@@ -121,9 +161,12 @@ static int TakesModifier(char Modifier, char C) {
   return C && strchr(Modifier == 'E' ? "cCxXyY" : "deHImMSuUVwWy", C) != NULL;
 }
 
-static void AppendConversion(Output *O, char C, const struct tm *Time, const long *UtcOffset) {
+static void AppendConversion(Output *O, char C, const struct tm *Time, const long *UtcOffset,
+                             int AfterDay) {
   long long Year = (long long)Time->tm_year + 1900, WeekYear;
   switch (C) {
+    case 'a': case 'A': case 'b': case 'B': AppendDateName(O, C, Time, AfterDay); break;
+    case 'h': AppendDateName(O, 'b', Time, AfterDay); break;
     case 'C': AppendNumber(O, "%02lld", FloorDiv(Year, 100)); break;
     case 'D': Expand(O, "%m/%d/%y", Time, UtcOffset); break;
     case 'e': AppendNumber(O, "%2lld", (long long)Time->tm_mday); break;
@@ -136,7 +179,6 @@ static void AppendConversion(Output *O, char C, const struct tm *Time, const lon
       IsoWeek(Time, &WeekYear);
       AppendNumber(O, "%lld", WeekYear);
       break;
-    case 'h': AppendRuntime(O, "b", 1, Time); break;
     case 'n': Append(O, "\n", 1); break;
     case 'r': Expand(O, "%I:%M:%S %p", Time, UtcOffset); break;
     case 'R': Expand(O, "%H:%M", Time, UtcOffset); break;
@@ -159,7 +201,19 @@ static void AppendConversion(Output *O, char C, const struct tm *Time, const lon
   }
 }
 
+// Whether literal text keeps a month "after a day": blanks and punctuation do.
+static int HasWordCharacters(const char *Text, size_t Len) {
+  for (size_t I = 0; I < Len; I++) {
+    unsigned char C = (unsigned char)Text[I];
+    if (C >= 0x80 || (C >= '0' && C <= '9') || ((C | 0x20) >= 'a' && (C | 0x20) <= 'z')) return 1;
+  }
+  return 0;
+}
+
+static int IsName(char C) { return C && strchr("aAbBh", C) != NULL; }
+
 static void Expand(Output *O, const char *Format, const struct tm *Time, const long *UtcOffset) {
+  int AfterDay = 0;  // a day number was the last thing written, then only blanks and punctuation
   while (*Format && O->Left) {
     const char *Percent = strchr(Format, '%');
     if (!Percent) {
@@ -167,18 +221,26 @@ static void Expand(Output *O, const char *Format, const struct tm *Time, const l
       return;
     }
     Append(O, Format, (size_t)(Percent - Format));
+    if (HasWordCharacters(Format, (size_t)(Percent - Format))) AfterDay = 0;
     const char *C = Percent + 1;
     if (*C == '%') {
       Append(O, "%", 1);
       Format = C + 1;
+    } else if (*C == '#' && IsName(C[1])) {
+      AppendConversion(O, C[1], Time, UtcOffset, AfterDay);  // the flag changes no name
+      AfterDay = 0;
+      Format = C + 2;
     } else if (*C == '#' && IsClassic(C[1])) {
       AppendRuntime(O, C, 2, Time);  // the runtime's own flag
+      AfterDay = C[1] == 'd';
       Format = C + 2;
     } else if ((*C == 'E' || *C == 'O') && TakesModifier(*C, C[1])) {
-      AppendConversion(O, C[1], Time, UtcOffset);  // same text as without the modifier
+      AppendConversion(O, C[1], Time, UtcOffset, AfterDay);  // same text as without the modifier
+      AfterDay = C[1] == 'd' || C[1] == 'e';
       Format = C + 2;
     } else if (*C && strchr("aAbBcCdDeFgGhHIjmMnprRStTuUVwWxXyYzZ", *C)) {
-      AppendConversion(O, *C, Time, UtcOffset);
+      AppendConversion(O, *C, Time, UtcOffset, AfterDay);
+      AfterDay = *C == 'd' || *C == 'e';
       Format = C + 1;
     } else {
       // Not a conversion: the percent sign stands for itself and what
@@ -274,11 +336,14 @@ long ParseLeadingNumber(const char *Text, int *Found) {
   return (long)V;
 }
 
-void BuildMonthTitle(char *Dest, size_t Size, const char *MonthName) {
+int BuildMonthTitle(char *Dest, size_t Size, const char *MonthName, int First, int Last) {
   if (!MonthName) MonthName = "";
+  int Room = Last - First + 1 - 4;  // "[ " and " ]"
+  if (Room < 0) Room = 0;
   size_t Len = strlen(MonthName);
-  int Pad = Len <= 9 ? (int)(9 - Len) / 2 + 1 : 0;
-  snprintf(Dest, Size, "%*s%s", Pad, "", MonthName);
+  if (Len > (size_t)Room) Len = (size_t)Room;
+  snprintf(Dest, Size, "%.*s", (int)Len, MonthName);
+  return First + (Room - (int)Len) / 2;
 }
 
 // Days since 1 March of year 0 of the proleptic Gregorian calendar.

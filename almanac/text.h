@@ -8,13 +8,32 @@
 
 enum { TEXT_BUFFER_SIZE = 80, KEY_PATH_SIZE = 88, ROOT_KEY_SIZE = 256, MENU_TEXT_SIZE = 128 };
 
+// Names of days and months in the user's language, as the host shows them
+// (OEM text). A month written right after a day number (%d or %e with only
+// blanks and punctuation between) takes its form "after a day": Russian
+// writes "13 декабря" but "декабрь 2026". An empty name is written in
+// English.
+enum { DATE_NAME_SIZE = 32 };
+struct DateNames {
+  char Day[7][DATE_NAME_SIZE], ShortDay[7][DATE_NAME_SIZE];  // Sunday first
+  char Month[12][DATE_NAME_SIZE], MonthAfterDay[12][DATE_NAME_SIZE];
+  char ShortMonth[12][DATE_NAME_SIZE], ShortMonthAfterDay[12][DATE_NAME_SIZE];
+};
+// Fills Count names from Text, a list of names separated by blanks (a name
+// too long is cut); names the list lacks stay empty.
+void ReadNameList(char (*Names)[DATE_NAME_SIZE], int Count, const char *Text);
+// The names every later expansion uses (null: English), on any thread. The
+// record must stay as it is while it is in use: give a new one to change it.
+void UseDateNames(const DateNames *Names);
+
 // Writes Time (the current local time when null) through Format into Dest.
 // Always terminated: an expansion longer than Size - 1 is cut there. The
-// conversions of 1989 (%a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X
-// %y %Y %Z, also with the runtime's # flag) come from the C runtime's
-// strftime, so its locale rules hold, its text turned from the ANSI code page
-// into the OEM page that the host shows and takes; the later ones (%C %D %e %F %g %G %h %n
-// %r %R %t %T %u %V %z, and the E and O modifiers) are our own. An unknown
+// names of days and months (%a %A %b %B %h) are those UseDateNames gave; the
+// other conversions of 1989 (%c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y
+// %Z, also with the runtime's # flag) come from the C runtime's strftime, so
+// its locale rules hold, its text turned from the ANSI code page into the
+// OEM page that the host shows and takes; the later ones (%C %D %e %F %g %G
+// %n %r %R %t %T %u %V %z, and the E and O modifiers) are our own. An unknown
 // conversion gives its characters unchanged; %n gives '\n', which each place
 // turns into its own line break.
 void FormatDateTime(char *Dest, size_t Size, const char *Format, const struct tm *Time);
@@ -68,8 +87,10 @@ void BuildFormatMenuText(char *Dest, int Slot, int Width, const char *Name, cons
 // *Found tells whether there was one. Saturates at the 32-bit limits.
 long ParseLeadingNumber(const char *Text, int *Found);
 
-// The month button's text: the name centred in about nine columns.
-void BuildMonthTitle(char *Dest, size_t Size, const char *MonthName);
+// The month button's text (the name, cut to fit) into Dest, and the column
+// where the button starts: centred in the columns First to Last, the
+// brackets the host draws around it counted.
+int BuildMonthTitle(char *Dest, size_t Size, const char *MonthName, int First, int Last);
 
 // Calendar dates, valid for any year of the Gregorian calendar: day D of
 // month M of year Y, where D may be 0, negative or past the month's end.

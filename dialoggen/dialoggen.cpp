@@ -18,6 +18,9 @@ struct ItemAction {
   void *Context;
 };
 
+// What a key does while the dialog is on screen, before the host's own rules.
+typedef int(__cdecl *KeyActionFn)(void *Context, int Id, int Key);
+
 struct GenDialog {
   intptr_t ModuleNumber;
   int Width, Height;
@@ -27,6 +30,8 @@ struct GenDialog {
   int *Ids, *Values, *GroupOf;
   unsigned char *Hidden, *Cancel, *ChoiceCloses;
   ItemAction *Actions;
+  KeyActionFn KeyAction;
+  void *KeyContext;
   int FocusIndex;
   int LastResult;        // identifier of the last closing item, -1 cancelled
   int ClosedByChoice;    // index of the radio whose choice closed it, or -1
@@ -270,6 +275,19 @@ DGAPI int SetItemAction(void *Handle, int Id, void(__cdecl *Run)(void *Context),
   return 1;
 }
 
+// Run(Context, Id, Key) for each key the host hands the dialog (its own key
+// code) while the item Id has the focus. Run's result: 0 leaves the key to the
+// host; an identifier moves the focus to that item (a radio button is chosen
+// there, a check box checked); minus an identifier closes the dialog through
+// that item. 1 when the host lets that be done.
+DGAPI int SetKeyAction(void *Handle, KeyActionFn Run, void *Context) {
+  GenDialog *D = (GenDialog *)Handle;
+  if (!D || !DialogEx) return 0;
+  D->KeyAction = Run;
+  D->KeyContext = Context;
+  return 1;
+}
+
 // The dialogs shown through DialogEx, the innermost last (an action may
 // show one inside another).
 struct ShownDialog {
@@ -306,6 +324,21 @@ static intptr_t FARAPI GenDialogProc(void *Handle, int Msg, int Param1, intptr_t
       }
     }
     if (Msg == DN_CLOSE && S->D->Actions[I].Run) S->D->Actions[I].Run(S->D->Actions[I].Context);
+    if (Msg == DN_KEY && S->D->KeyAction) {
+      int R = S->D->KeyAction(S->D->KeyContext, S->D->Ids[I], (int)Param2);
+      int Target = -1;
+      for (int K = 0; R && K < S->Count; K++)
+        if (S->D->Ids[S->Map[K]] == (R > 0 ? R : -R)) Target = K;
+      if (Target >= 0 && R > 0) {
+        SendDlgMessage(Handle, DM_SETFOCUS, Target, 0);
+        SendDlgMessage(Handle, DM_SETCHECK, Target, BSTATE_CHECKED);
+        return 1;
+      }
+      if (Target >= 0) {
+        SendDlgMessage(Handle, DM_CLOSE, Target, 0);
+        return 1;
+      }
+    }
   }
   return DefaultDlgProc(Handle, Msg, Param1, Param2);
 }

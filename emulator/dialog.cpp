@@ -2,6 +2,7 @@
 #include "services.h"
 
 #include <algorithm>
+#include <stdlib.h>
 #include <string.h>
 
 namespace emu {
@@ -49,6 +50,30 @@ void ChooseRadio(std::vector<FarDialogItem> &Items, int K) {
     Items[I].Selected = 0;
   }
   Items[K].Selected = 1;
+}
+
+// The host's arrows outside edit fields: Left and Right to the nearest radio
+// button, check box or edit field on the row that way, else the previous or
+// next item that takes the focus (Up and Down always), round the end.
+int ArrowTarget(const std::vector<FarDialogItem> &Items, int Focused, int Key) {
+  int N = (int)Items.size();
+  if (Focused < 0 || Focused >= N) return -1;
+  if (Key == KEY_LEFT || Key == KEY_RIGHT) {
+    int Best = -1, BestDistance = 1 << 30;
+    for (int I = 0; I < N; I++) {
+      const FarDialogItem &It = Items[I];
+      if (I == Focused || !Focusable(It) || It.Y1 != Items[Focused].Y1) continue;
+      if (!IsRadio(It) && !IsEdit(It) && It.Type != DI_CHECKBOX) continue;
+      int Distance = It.X1 - Items[Focused].X1;
+      if ((Key == KEY_LEFT) != (Distance < 0) || Distance == 0) continue;
+      if (abs(Distance) < BestDistance) Best = I, BestDistance = abs(Distance);
+    }
+    if (Best >= 0) return Best;
+  }
+  int Step = Key == KEY_LEFT || Key == KEY_UP ? -1 : 1;
+  for (int I = (Focused + Step + N) % N; I != Focused; I = (I + Step + N) % N)
+    if (Focusable(Items[I])) return I;
+  return Focused;
 }
 
 // A dialog on screen: what its procedure (DialogEx) and SendDlgMessage act on.
@@ -194,6 +219,21 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
         case DialogAction::Esc:
           TryClose(S, -1);
           break;
+        case DialogAction::Key: {
+          if (S.Proc && S.Proc(&S, DN_KEY, Focused, Act.State)) break;
+          bool Arrow = Act.State >= KEY_LEFT && Act.State <= KEY_DOWN;
+          if (!Arrow) {
+            E.AddFailure(What + ": the host's own key " + std::to_string(Act.State) + " is not played here");
+            break;
+          }
+          if (Focused >= 0 && IsEdit(Items[Focused]) && (Act.State == KEY_LEFT || Act.State == KEY_RIGHT))
+            break;  // the cursor moves within the field
+          int To = ArrowTarget(Items, Focused, Act.State);
+          if (To < 0) break;
+          Focused = To;
+          if (IsRadio(Items[To]) && (Items[To].Flags & DIF_MOVESELECT)) ChooseRadio(Items, To);
+          break;
+        }
         case DialogAction::Enter: {
           if (Focused >= 0 && IsEdit(Items[Focused]) && Items[Focused].Type != DI_COMBOBOX &&
               (Items[Focused].Flags & DIF_EDITOR) && !(Items[Focused].Flags & DIF_READONLY)) {
@@ -274,7 +314,7 @@ int WINAPI DialogExService(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2
                    Proc ? Proc : DefDlgProcService, Param);
 }
 
-intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t) {
+intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t Param2) {
   Emulator &E = Host();
   std::vector<ShownDialog *> &Open = OpenDialogs();
   ShownDialog *S = nullptr;
@@ -294,6 +334,15 @@ intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t)
       return 1;
     case DM_GETFOCUS:
       return S->Focused;
+    case DM_GETCHECK:
+    case DM_SETCHECK: {
+      if (Param1 < 0 || Param1 >= (int)S->Items.size()) return 0;
+      FarDialogItem &I = S->Items[Param1];
+      int Old = I.Selected;
+      if (Msg == DM_SETCHECK && IsRadio(I) && Param2 == BSTATE_CHECKED) ChooseRadio(S->Items, Param1);
+      else if (Msg == DM_SETCHECK && I.Type == DI_CHECKBOX) I.Selected = (int)Param2;
+      return Old;
+    }
   }
   E.AddFailure(S->What + ": SendDlgMessage " + std::to_string(Msg) + " is not known here");
   return 0;

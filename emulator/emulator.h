@@ -75,11 +75,16 @@ struct MenuAnswer {
 // Enter elsewhere closes through the first
 // item with DefaultButton, else returns the focused item; Space and a click
 // press a button, toggle a check box and choose a radio button; Esc gives -1.
+// A key (PressKey, the 1.x host's key code) goes to a dialog procedure first
+// (DN_KEY); the host's own arrows: Left and Right go to the nearest radio
+// button, check box or edit field on the focused item's row that way, else
+// (and Up and Down always) to the previous or next item that takes the
+// focus, round the end; a radio button reached with DIF_MOVESELECT is chosen.
 struct DialogAction {
-  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click, DoubleClick } Type;
+  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click, DoubleClick, Key } Type;
   int Item = -1;       // Focus, SetText, SetState, Click
   std::string Text;    // SetText: the edit's new text, as typed
-  int State = 0;       // SetState: check box state (radio: 1 chooses it)
+  int State = 0;       // SetState: check box state (radio: 1 chooses it); Key: the key code
 };
 inline DialogAction FocusItem(int Item) { return {DialogAction::Focus, Item, {}, 0}; }
 inline DialogAction TypeText(int Item, const std::string &Text) {
@@ -91,6 +96,7 @@ inline DialogAction SetState(int Item, int State) {
 inline DialogAction PressEnter() { return {DialogAction::Enter, -1, {}, 0}; }
 inline DialogAction PressSpace() { return {DialogAction::Space, -1, {}, 0}; }
 inline DialogAction PressEsc() { return {DialogAction::Esc, -1, {}, 0}; }
+inline DialogAction PressKey(int Key) { return {DialogAction::Key, -1, {}, Key}; }
 inline DialogAction ClickItem(int Item) { return {DialogAction::Click, Item, {}, 0}; }
 // A click, then the console's second click flagged DOUBLE_CLICK; each goes to
 // a dialog procedure first (DN_MOUSECLICK), else acts as a click.

@@ -35,8 +35,9 @@ int ItemWidth(const FarDialogItem &I, const std::string &Shown) {
     case DI_BUTTON:
       return (I.Flags & DIF_NOBRACKETS) ? Len(Shown) : Len(Shown) + 4;
     case DI_CHECKBOX:
-    case DI_RADIOBUTTON:
       return Shown.empty() ? 3 : Len(Shown) + 4;
+    case DI_RADIOBUTTON:  // " * text" with DIF_MOVESELECT, else "(*) text"
+      return Shown.empty() ? 3 : Len(Shown) + ((I.Flags & DIF_MOVESELECT) ? 3 : 4);
     default:
       return Len(Shown);
   }

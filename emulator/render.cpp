@@ -136,7 +136,10 @@ std::string RenderDialog(const std::vector<FarDialogItem> &Items, const ScreenLa
         C.Text(P.X1, P.Y1, std::string("[") + (I.Selected ? "x" : " ") + "] " + T);
         break;
       case DI_RADIOBUTTON:
-        C.Text(P.X1, P.Y1, std::string("(") + (I.Selected ? "*" : " ") + ") " + T);
+        // With DIF_MOVESELECT the host draws the mark without brackets, the text after it.
+        C.Text(P.X1, P.Y1, (I.Flags & DIF_MOVESELECT)
+                               ? std::string(" ") + (I.Selected ? "*" : " ") + " " + T
+                               : std::string("(") + (I.Selected ? "*" : " ") + ") " + T);
         break;
       case DI_BUTTON:
         C.Text(P.X1, P.Y1, (I.Flags & DIF_NOBRACKETS) ? T

@@ -126,12 +126,19 @@ struct WindowInfo {
 // DN_MOUSECLICK for a click on an item (Param1 the item, Param2 the
 // console's MOUSE_EVENT_RECORD; non-zero: handled), DN_CLOSE before the dialog
 // closes (Param1 the closing item or -1; zero keeps it open); DM_CLOSE sent to
-// the dialog closes it with the item Param1.
+// the dialog closes it with the item Param1. DN_KEY: a key for the focused
+// item Param1, Param2 the host's key code (non-zero: handled); DM_SETCHECK
+// sets a check box's state or chooses a radio button (Param2 BSTATE_CHECKED).
 enum {
-  DM_CLOSE = 1, DM_SETFOCUS = 13, DM_GETFOCUS = 18,
+  DM_CLOSE = 1, DM_KEY = 9, DM_SETFOCUS = 13, DM_GETFOCUS = 18, DM_GETCHECK = 25,
+  DM_SETCHECK = 26,
   DN_BTNCLICK = 0x1001, DN_INITDIALOG = 0x100C, DN_MOUSECLICK = 0x100F,
-  DN_CLOSE = DM_CLOSE
+  DN_CLOSE = DM_CLOSE, DN_KEY = DM_KEY
 };
+enum { BSTATE_UNCHECKED = 0, BSTATE_CHECKED = 1 };
+// Key codes of the 1.x hosts for the arrows (the later hosts' layer hands a
+// 1.x plug-in the same).
+enum { KEY_LEFT = 0x125, KEY_UP = 0x126, KEY_RIGHT = 0x127, KEY_DOWN = 0x128 };
 
 // Modifier bits of menu break keys (high word; the virtual key is the low word).
 enum { PKF_CONTROL = 1, PKF_ALT = 2, PKF_SHIFT = 4 };

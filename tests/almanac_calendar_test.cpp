@@ -44,9 +44,10 @@ protected:
     }
     return Out;
   }
-  int Highlighted(const DialogCall &D) {
+  int Highlighted(const DialogCall &D) { return Highlighted(D.Items); }
+  int Highlighted(const std::vector<FarDialogItem> &Items) {
     for (int I = 1; I <= 42; I++)
-      if (D.Items[Cell(I)].Selected) return I;
+      if (Items[Cell(I)].Selected) return I;
     return 0;
   }
 };
@@ -63,14 +64,22 @@ TEST_F(AlmanacCalendar, MonthsLeapYearsAndGreyCells) {
   auto C = Calendars();
   ASSERT_EQ(C.size(), 6u);
   EXPECT_EQ(Grid(*C[2]),
-            " 2024 | February|(29) (30) (31)  1  2  3  4/ 5  6  7  8  9 10 11/12 13 14 15 16 17 18/"
+            " 2024 |February|(29) (30) (31)  1  2  3  4/ 5  6  7  8  9 10 11/12 13 14 15 16 17 18/"
             "19 20 21 22 23 24 25/26 27 28 29 ( 1) ( 2) ( 3)/( 4) ( 5) ( 6) ( 7) ( 8) ( 9) (10)/");
   EXPECT_EQ(Grid(*C[3]),
-            " 2024 |   March|(26) (27) (28) (29)  1  2  3/ 4  5  6  7  8  9 10/11 12 13 14 15 16 17/"
+            " 2024 |March|(26) (27) (28) (29)  1  2  3/ 4  5  6  7  8  9 10/11 12 13 14 15 16 17/"
             "18 19 20 21 22 23 24/25 26 27 28 29 30 31/( 1) ( 2) ( 3) ( 4) ( 5) ( 6) ( 7)/");
   EXPECT_EQ(Grid(*C[5]),
-            " 2021 | February| 1  2  3  4  5  6  7/ 8  9 10 11 12 13 14/15 16 17 18 19 20 21/"
+            " 2021 |February| 1  2  3  4  5  6  7/ 8  9 10 11 12 13 14/15 16 17 18 19 20 21/"
             "22 23 24 25 26 27 28/( 1) ( 2) ( 3) ( 4) ( 5) ( 6) ( 7)/( 8) ( 9) (10) (11) (12) (13) (14)/");
+  // The month button stands centred between "[ < ]" and "[ > ]": as many
+  // columns on either side, or one more on the right.
+  for (auto *D : C) {
+    const FarDialogItem &Prev = D->Items[Cell(53)], &Month = D->Items[Cell(54)], &Next = D->Items[Cell(55)];
+    int Left = Month.X1 - (Prev.X1 + (int)strlen(Prev.Data) + 4);
+    int Right = Next.X1 - (Month.X1 + (int)strlen(Month.Data) + 4);
+    EXPECT_TRUE(Right == Left || Right == Left + 1) << Month.Data << ": " << Left << " " << Right;
+  }
 }
 
 TEST_F(AlmanacCalendar, NavigationWrapsAtTheEndsOfTheRange) {
@@ -80,10 +89,11 @@ TEST_F(AlmanacCalendar, NavigationWrapsAtTheEndsOfTheRange) {
   Dialog(Cell(55));  // next month from December 9999
   Dialog(Cell(50));  // previous year from 1601
   Dialog(Cell(52));  // next year from 9999
-  Dialog(Cell(51));
-  Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "1600"}});
+  // A typed year out of range is held to it; text without a number keeps the year.
   Dialog(Cell(51));
   Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "  10000"}});
+  Dialog(Cell(51));
+  Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "1500"}});
   Dialog(Cell(51));
   Dialog(CalItem("Set Year", 60), {{CalItem("Set Year", 51), "abc"}});
   Dialog(Cell(51));
@@ -94,16 +104,16 @@ TEST_F(AlmanacCalendar, NavigationWrapsAtTheEndsOfTheRange) {
   auto C = Calendars();
   ASSERT_EQ(C.size(), 11u);
   const char *Expected[][2] = {
-      {" 1601 ", "  January"}, {" 9999 ", " December"}, {" 1601 ", "  January"},
-      {" 9999 ", "  January"}, {" 1601 ", "  January"}, {" 9999 ", "  January"},
-      {" 1601 ", "  January"}, {" 1601 ", "  January"}, {" 9999 ", "  January"}};
+      {" 1601 ", "January"}, {" 9999 ", "December"}, {" 1601 ", "January"},
+      {" 9999 ", "January"}, {" 1601 ", "January"}, {" 9999 ", "January"},
+      {" 1601 ", "January"}, {" 1601 ", "January"}, {" 9999 ", "January"}};
   for (int I = 0; I < 9; I++) {
     SCOPED_TRACE(I);
     EXPECT_STREQ(C[I + 2]->Items[Cell(51)].Data, Expected[I][0]);
     EXPECT_STREQ(C[I + 2]->Items[Cell(54)].Data, Expected[I][1]);
   }
-  for (auto &Row : {std::make_pair(2, " 1601 |  January| 1  2  3  4  5  6  7/"),
-                    std::make_pair(3, " 9999 | December|(29) (30)  1  2  3  4  5/")})
+  for (auto &Row : {std::make_pair(2, " 1601 |January| 1  2  3  4  5  6  7/"),
+                    std::make_pair(3, " 9999 |December|(29) (30)  1  2  3  4  5/")})
     EXPECT_EQ(Grid(*C[Row.first]).substr(0, strlen(Row.second)), Row.second);
 }
 
@@ -133,12 +143,12 @@ TEST_F(AlmanacCalendar, YearsPast2037AndWeekNumbers) {
     int Shown;
     const char *Grid, *Weeks;
   } Expected[] = {
-      {2, " 2037 | December|(30)  1  2  3  4  5  6/", "49/50/51/52/53/ 1/"},
-      {3, " 2038 |  January|(28) (29) (30) (31)  1  2  3/", "53/ 1/ 2/ 3/ 4/ 5/"},
-      {4, " 2039 |  January|(27) (28) (29) (30) (31)  1  2/", "52/ 1/ 2/ 3/ 4/ 5/"},
-      {6, " 9999 | December|(29) (30)  1  2  3  4  5/", "48/49/50/51/52/ 1/"},
-      {7, " 1601 |  January| 1  2  3  4  5  6  7/", " 1/ 2/ 3/ 4/ 5/ 6/"},
-      {9, " 2040 | February|(30) (31)  1  2  3  4  5/", " 5/ 6/ 7/ 8/ 9/10/"},
+      {2, " 2037 |December|(30)  1  2  3  4  5  6/", "49/50/51/52/53/ 1/"},
+      {3, " 2038 |January|(28) (29) (30) (31)  1  2  3/", "53/ 1/ 2/ 3/ 4/ 5/"},
+      {4, " 2039 |January|(27) (28) (29) (30) (31)  1  2/", "52/ 1/ 2/ 3/ 4/ 5/"},
+      {6, " 9999 |December|(29) (30)  1  2  3  4  5/", "48/49/50/51/52/ 1/"},
+      {7, " 1601 |January| 1  2  3  4  5  6  7/", " 1/ 2/ 3/ 4/ 5/ 6/"},
+      {9, " 2040 |February|(30) (31)  1  2  3  4  5/", " 5/ 6/ 7/ 8/ 9/10/"},
   };
   for (auto &E : Expected) {
     SCOPED_TRACE(E.Grid);
@@ -165,8 +175,8 @@ TEST_F(AlmanacCalendar, SetMonthAndTodayAndTheHighlightedDay) {
   Open();
   auto C = Calendars();
   ASSERT_EQ(C.size(), 6u);
-  EXPECT_STREQ(C[3]->Items[Cell(54)].Data, " December");
-  EXPECT_STREQ(C[4]->Items[Cell(54)].Data, " December");
+  EXPECT_STREQ(C[3]->Items[Cell(54)].Data, "December");
+  EXPECT_STREQ(C[4]->Items[Cell(54)].Data, "December");
   auto Dialogs = CallsOf(UiCall::Dialog);
   // The "Set Month" shown after "this month" stands on the current month.
   int Found = 0;
@@ -243,12 +253,12 @@ TEST_F(AlmanacCalendar, DeliveredDateKeepsTheTimeOfOpening) {
 }
 
 // A calendar whose format was never saved delivers the chosen day through
-// the quick insert's standard format, inserted by origin; what was saved
+// its standard format, a date alone, inserted by origin; what was saved
 // stands, an empty format too. The format dialog shows the same defaults.
 TEST_F(AlmanacCalendar, NeverSavedFormatDeliversTheStandardFormat) {
   ASSERT_TRUE(LoadAlmanac());
-  const std::string Day = "15.02.2024 ";  // message 7 is %d.%m.%Y %H:%M
-  ASSERT_EQ(P->Msg(7), "%d.%m.%Y %H:%M");
+  const std::string Day = "15.02.2024";  // the day alone, not the time of now
+  ASSERT_EQ(P->Msg(86), "%d.%m.%Y");
   struct {
     const char *Why;
     std::function<void()> Store;
@@ -275,23 +285,28 @@ TEST_F(AlmanacCalendar, NeverSavedFormatDeliversTheStandardFormat) {
     Dialog(Cell(15 + 3));
     if (C.Box) H.AnswerMessage(0);
     Open(C.From);
-    EXPECT_EQ(H.Editor.GetText().substr(0, C.Editor ? 11 : std::string::npos), C.Editor ? Day : "");
-    EXPECT_EQ(H.CommandLine.substr(0, C.CommandLine ? 11 : std::string::npos), C.CommandLine ? Day : "");
+    EXPECT_EQ(H.Editor.GetText(), C.Editor ? Day : "");
+    EXPECT_EQ(H.CommandLine, C.CommandLine ? Day : "");
     EXPECT_EQ(CallsOf(UiCall::Message).size(), C.Box ? 1u : 0u);
     ExpectNoEmulatorFailures();
   }
   // F4 on the calendar's item shows what a day delivers; OK saves it.
   DeleteRegistryTree(Key("Format11"));
+  SetString(Key("Format11"), "Name", "Kept");
   H.Calls.clear();
   Menu(3, MenuAnswer::BreakKey, VK_F4);
   Dialog(MainItem("Main2", 8));
   Menu(-1, MenuAnswer::Esc);
   Open();
   auto &Items = CallsOf(UiCall::Dialog)[0]->DialogData.Items;
-  EXPECT_EQ(std::string(Items[MainItem("Main2", 6)].Data), P->Msg(7));
+  EXPECT_EQ(std::string(Items[MainItem("Main2", 6)].Data), P->Msg(86));
+  int Edits = 0;
+  for (auto &I : Items) Edits += I.Type == DI_EDIT;
+  EXPECT_EQ(Edits, 1) << "the format alone: nothing uses a name of the calendar's slot";
+  EXPECT_EQ(ReadString(Key("Format11"), "Name"), "Kept") << "a name stored before stays";
   EXPECT_EQ(Items[MainItem("Main2", 1)].Selected, 1) << "insert by origin";
   EXPECT_EQ(Items[MainItem("Main2", 11)].Selected, 0);
-  EXPECT_EQ(ReadString(Key("Format11"), "Format"), P->Msg(7));
+  EXPECT_EQ(ReadString(Key("Format11"), "Format"), P->Msg(86));
   EXPECT_EQ(ReadDWord(Key("Format11"), "Mode"), 0x10000u);
 }
 
@@ -337,6 +352,95 @@ TEST_F(AlmanacCalendar, DoubleClickChoosesADayAndQuestionsShowAboveTheCalendar) 
       bool Question = C.Title() == P->Msg(64) || C.Title() == P->Msg(66);
       EXPECT_EQ(D.Beneath, Question && WithProc ? 1 : 0) << C.Title() << ": the calendar beneath";
     }
+    ExpectNoEmulatorFailures();
+    H.CommandLine.clear();
+  }
+}
+
+// By keyboard the mark follows the cursor, and Enter takes the day under
+// it. With a dialog procedure the arrows go by day and by week, and past the
+// first or last day the calendar turns to the month before or after, on the
+// day the move reached; a host without one moves by its own rules.
+TEST_F(AlmanacCalendar, ArrowsMoveTheMarkAndTurnTheMonth) {
+  for (bool WithProc : {true, false}) {
+    SCOPED_TRACE(WithProc ? "DialogEx" : "a short startup record");
+    H.Reset();
+    ASSERT_TRUE(LoadAlmanac());
+    if (!WithProc) HandShortStartupInfo(P);
+    SetString(Key("Format11"), "Format", "%Y-%m-%d");
+    SetDWord(Key("Format11"), "Mode", 0x10000);
+    Menu(3);
+    GoTo(2024, 2);  // February 2024 begins on a Thursday (cell 4), 29 days
+    DialogAnswer Keys;
+    Keys.Actions = {ClickItem(Cell(3 + 15)), PressKey(KEY_RIGHT)};
+    if (WithProc) {
+      Keys.Actions.push_back(PressKey(KEY_DOWN));  // the 23rd
+      Keys.Actions.push_back(PressKey(KEY_DOWN));  // the 30th: 1 March
+      H.AnswerDialog(Keys);
+      DialogAnswer March;  // begins on a Friday (cell 5)
+      March.Actions = {PressKey(KEY_LEFT)};  // the day before the 1st: 29 February
+      H.AnswerDialog(March);
+      DialogAnswer Back;
+      Back.Actions = {PressKey(KEY_UP), PressKey(KEY_UP), PressEnter()};  // the 22nd, the 15th
+      H.AnswerDialog(Back);
+    } else {
+      Keys.Actions.push_back(PressEnter());
+      H.AnswerDialog(Keys);
+    }
+    Open();
+    EXPECT_EQ(H.CommandLine, WithProc ? "2024-02-15" : "2024-02-16");
+    auto C = Calendars();
+    if (WithProc) {
+      ASSERT_EQ(C.size(), 5u);
+      EXPECT_STREQ(C[2]->Items[Cell(54)].Data, "February");
+      EXPECT_EQ(Highlighted(C[2]->Final), 3 + 23) << "the mark went with the cursor";
+      EXPECT_STREQ(C[3]->Items[Cell(54)].Data, "March");
+      EXPECT_EQ(Highlighted(C[3]->Items), 4 + 1);
+      EXPECT_TRUE(C[3]->Items[Cell(4 + 1)].Focus);
+      EXPECT_EQ(Highlighted(C[4]->Items), 3 + 29);
+      EXPECT_TRUE(C[4]->Items[Cell(3 + 29)].Focus);
+    } else {
+      ASSERT_EQ(C.size(), 3u);
+      EXPECT_EQ(Highlighted(C[2]->Final), 3 + 16);
+    }
+    ExpectNoEmulatorFailures();
+    H.CommandLine.clear();
+  }
+}
+
+// Names of days and months follow the language the host chose, in every
+// host: a month after a day's number as a date writes it. The Russian texts
+// reach the host in its OEM code page (866), as every text of the plug-in.
+TEST_F(AlmanacCalendar, NamesOfDaysAndMonthsFollowTheLanguage) {
+  auto From866 = [](const std::string &Oem) {
+    wchar_t Wide[256];
+    char Utf8[512];
+    int N = MultiByteToWideChar(866, 0, Oem.data(), (int)Oem.size(), Wide, 256);
+    N = WideCharToMultiByte(CP_UTF8, 0, Wide, N, Utf8, sizeof Utf8, nullptr, nullptr);
+    return std::string(Utf8, N > 0 ? N : 0);
+  };
+  struct {
+    const char *Language;
+    HostProfile Host;
+    const char *Expected;
+  } Cases[] = {
+      {"English", HostProfile::Classic, "Sunday 13 December|December 2026|Sun 13 Dec|Dec"},
+      {"Russian", HostProfile::Classic, "воскресенье 13 декабря|декабрь 2026|Вс 13 дек|дек"},
+      {"Russian", HostProfile::Later, "воскресенье 13 декабря|декабрь 2026|Вс 13 дек|дек"},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Language);
+    H.Reset();
+    H.Profile = C.Host;
+    H.SetLanguage(C.Language);
+    ASSERT_TRUE(LoadAlmanac());
+    SetString(Key("Format11"), "Format", "%A %d %B|%B %Y|%a %e %b|%b");
+    SetDWord(Key("Format11"), "Mode", 0x10000);
+    Menu(3);
+    GoTo(2026, 12);  // begins on a Tuesday (cell 2)
+    Dialog(Cell(1 + 13));
+    Open();
+    EXPECT_EQ(From866(H.CommandLine), C.Expected);
     ExpectNoEmulatorFailures();
     H.CommandLine.clear();
   }

@@ -550,11 +550,11 @@ TEST_F(AlmanacFormats, StandardSlotHasTheFormatsMenusFormat) {
 TEST_F(AlmanacFormats, CalendarFormatDialogStoresSlot11) {
   ASSERT_TRUE(LoadAlmanac());
   Menu(3, MenuAnswer::BreakKey, VK_F4);
-  Dialog(MainItem("Main2", 8), {{MainItem("Main2", 4), "Cal"}, {MainItem("Main2", 6), "%j"}},
+  Dialog(MainItem("Main2", 8), {{MainItem("Main2", 6), "%j"}},
          {{MainItem("Main2", 1), 1}, {MainItem("Main2", 11), 1}});
   Menu(-1, MenuAnswer::Esc);
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
-  EXPECT_EQ(ReadString(Key("Format11"), "Name"), "Cal");
+  EXPECT_EQ(ReadString(Key("Format11"), "Name"), "<missing>") << "the calendar's slot has no name";
   EXPECT_EQ(ReadString(Key("Format11"), "Format"), "%j");
   EXPECT_EQ(ReadDWord(Key("Format11"), "Mode"), 0x10100u);
   EXPECT_FALSE(KeyExists(Key("Format10")));

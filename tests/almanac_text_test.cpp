@@ -180,6 +180,52 @@ TEST(AlmanacFormat, ClassicConversionsComeFromTheRuntime) {
             "01|Mon Jan  1 00:00:01 1601|01/01/01|01/01/01|1601|Mon Jan");
 }
 
+// Names of days and months come from the language the host chose: a month
+// right after a day's number takes its form for that (Russian "13 декабря"),
+// elsewhere its own ("декабрь 2026"); a name the language lacks is English.
+TEST(AlmanacFormat, NamesFollowTheLanguage) {
+  static DateNames Russian;  // in use while formatting: kept
+  ReadNameList(Russian.Day, 7, "воскресенье понедельник вторник среда четверг пятница суббота");
+  ReadNameList(Russian.ShortDay, 7, "Вс Пн Вт Ср Чт Пт Сб");
+  ReadNameList(Russian.Month, 12, "январь февраль март апрель май июнь июль август сентябрь октябрь ноябрь декабрь");
+  ReadNameList(Russian.MonthAfterDay, 12, "  января февраля марта апреля мая июня июля августа сентября октября ноября декабря  ");
+  ReadNameList(Russian.ShortMonth, 12, "янв фев мар апр май июн июл авг сен окт ноя дек");
+  ReadNameList(Russian.ShortMonthAfterDay, 11, "янв фев мар апр мая июн июл авг сен окт ноя");  // no December
+  struct {
+    int M, D;
+    const char *Format, *English, *Russian;
+  } Cases[] = {
+      {12, 13, "%A %d %B", "Sunday 13 December", "воскресенье 13 декабря"},
+      {12, 13, "%B %Y", "December 2026", "декабрь 2026"},
+      {12, 13, "%a, %e. %B; %B", "Sun, 13. December; December", "Вс, 13. декабря; декабрь"},
+      {5, 1, "%d %b %Y|%b %d|%d-%h", "01 May 2026|May 01|01-May", "01 мая 2026|май 01|01-мая"},
+      {5, 1, "%d of %B|%d %Y %B|%d%n%B", "01 of May|01 2026 May|01\nMay", "01 of май|01 2026 май|01\nмай"},
+      {5, 1, "%Od %B|%Ey %B", "01 May|26 May", "01 мая|26 май"},
+      {5, 1, "%#d %#B|%#A %#a", "1 May|Friday Fri", "1 мая|пятница Пт"},
+      {12, 13, "%d %b|%b", "13 Dec|Dec", "13 Dec|дек"},  // the list lacks it: English
+  };
+  for (int Language = 0; Language < 2; Language++) {
+    UseDateNames(Language ? &Russian : nullptr);
+    for (auto &C : Cases) {
+      SCOPED_TRACE(C.Format);
+#ifndef _WIN32
+      if (strstr(C.Format, "%#")) continue;  // the runtime's flag: Windows only
+#endif
+      EXPECT_EQ(Expanded(C.Format, MakeTime(2026, C.M, C.D), nullptr), Language ? C.Russian : C.English);
+    }
+  }
+  UseDateNames(nullptr);
+  // Lists cut to fit, short or missing.
+  char Names[3][DATE_NAME_SIZE];
+  std::string Long(40, 'x');
+  ReadNameList(Names, 3, ("a\t" + Long + " b c d").c_str());
+  EXPECT_STREQ(Names[0], "a");
+  EXPECT_EQ(Names[1], Long.substr(0, DATE_NAME_SIZE - 1));
+  EXPECT_STREQ(Names[2], "b");
+  ReadNameList(Names, 3, nullptr);
+  EXPECT_STREQ(Names[0], "");
+}
+
 TEST(AlmanacFormat, UnknownConversionsLineBreaksAndTheEightyByteBuffer) {
   struct tm T = MakeTime(2026, 12, 9, 7, 8, 9);
   struct {
@@ -322,13 +368,15 @@ TEST(AlmanacText, MenuLinesAndSmallTexts) {
     EXPECT_EQ(Found, N.Found);
   }
 
+  // The month button centred between columns 15 and 32 ("[ " and " ]" counted).
   struct {
     const char *Name, *Title;
-  } Months[] = {{"May", "    May"}, {"September", " September"}, {"December", " December"},
-                {"Sehr langer Monat", "Sehr langer Monat"}, {"", "     "}};
+    int Column;
+  } Months[] = {{"May", "May", 20},        {"September", "September", 17}, {"December", "December", 18},
+                {"Sehr langer Monat", "Sehr langer Mo", 15}, {"", "", 22},   {nullptr, "", 22}};
   for (auto &M : Months) {
     char Title[64];
-    BuildMonthTitle(Title, sizeof Title, M.Name);
+    EXPECT_EQ(BuildMonthTitle(Title, sizeof Title, M.Name, 15, 32), M.Column) << M.Title;
     EXPECT_STREQ(Title, M.Title);
   }
 }
@@ -412,7 +460,7 @@ TEST(DialogFile, AlmanacFilesDefineEveryItem) {
     std::vector<int> Ids;
   } Cases[] = {
       {"Almanac.dlg", "Main", {1, 2, 3, 4, 6, 7, 8}},
-      {"Almanac.dlg", "Main2", {1, 2, 4, 6, 8, 11}},
+      {"Almanac.dlg", "Main2", {1, 2, 6, 8, 11}},
       {"Almanac.dlg", "Auto", {2, 3, 4}},
       {"Almanac.dlg", "Menu", {2, 3, 4}},
       {"Almanac.dlg", "Indicator", {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14}},

@@ -803,6 +803,67 @@ def almanac_calendar_empty_format(t):
     expect("the clipboard", clip_text(t), "kept")
 
 
+# Names of days and months as a reader of each language expects them: a
+# month after the day's number as a date writes it (Russian genitive).
+DATE_NAMES = {
+    "English": dict(
+        days="Monday Tuesday Wednesday Thursday Friday Saturday Sunday".split(),
+        short_days="Mon Tue Wed Thu Fri Sat Sun".split(),
+        months="January February March April May June July August September October November December".split(),
+        after_day=None, short_after_day=None),
+    "Russian": dict(
+        days="понедельник вторник среда четверг пятница суббота воскресенье".split(),
+        short_days="Пн Вт Ср Чт Пт Сб Вс".split(),
+        months="январь февраль март апрель май июнь июль август сентябрь октябрь ноябрь декабрь".split(),
+        after_day="января февраля марта апреля мая июня июля августа сентября октября ноября декабря".split(),
+        short_after_day="янв фев мар апр мая июн июл авг сен окт ноя дек".split()),
+}
+
+
+def named_date(lang, d):
+    """<%A %d %B|%B %Y|%a %e %b> of the date d in the language."""
+    n = DATE_NAMES[lang]
+    month = n["months"][d.month - 1]
+    after = (n["after_day"] or n["months"])[d.month - 1]
+    short_after = n["short_after_day"][d.month - 1] if n["short_after_day"] else month[:3]
+    return "<%s %02d %s|%s %d|%s %2d %s>" % (n["days"][d.weekday()], d.day, after, month, d.year,
+                                              n["short_days"][d.weekday()], d.day, short_after)
+
+
+@scenario("almanac-names", [(l, l) for l in LANGUAGES])
+def almanac_names(t, lang):
+    t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2], registry=almanac(
+        ("Auto", "dword", "Custom", 1), ("Auto", "sz", "Format", "<%A %d %B|%B %Y|%a %e %b>")))
+    m = messages(t, "Almanac", lang)
+    before = datetime.date.today()
+    open_plugin(t, m[0])
+    highlight(t, m[1][2:])
+    t.key("ENTER")
+    wait_file_one_of(t, {named_date(lang, d) + "text\r\n" for d in (before, datetime.date.today())})
+
+
+@scenario("almanac-calendar-keys")
+def almanac_calendar_keys(t):
+    # the arrows move the mark (five weeks down and a day on: past the end of
+    # a month, which the calendar turns), Enter takes the marked day
+    t.start_host("text\r\n", registry=almanac(("Format11", "sz", "Format", "<%Y-%m-%d>"),
+                                              ("Format11", "dword", "Mode", 0x10000)))
+    before = datetime.date.today()
+    open_almanac(t)
+    highlight(t, "Calendar...")
+    t.key("ENTER")
+    wait_text(t, "Today")
+    t.key("DOWN", times=5)
+    t.key("RIGHT")
+    t.driver("sync")
+    targets = [d + datetime.timedelta(days=36) for d in (before, datetime.date.today())]
+    x, y = wait_text(t, " • ")
+    expect("the marked day", t.screen()[y][x + 3:x + 6].strip() in {str(d.day) for d in targets}, True)
+    expect("the month shown", any(find_text(t.screen(), d.strftime("%B")) for d in targets), True)
+    t.key("ENTER")
+    wait_file_one_of(t, {"<%s>text\r\n" % d.isoformat() for d in targets})
+
+
 @scenario("almanac-indicator")
 def almanac_indicator(t):
     t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Custom", 1),
@@ -1004,6 +1065,13 @@ def standard_now():
     return "(?:%s) \\d\\d:\\d\\d" % "|".join(re.escape(d) for d in days)
 
 
+def date_now():
+    """Today as the calendar's standard format writes it (or tomorrow, should
+    the day turn meanwhile)."""
+    days = {today("%d.%m.%Y"), (datetime.datetime.now() + datetime.timedelta(minutes=2)).strftime("%d.%m.%Y")}
+    return "(?:%s)" % "|".join(re.escape(d) for d in days)
+
+
 @scenario("first-use-almanac", [(l, l) for l in LANGUAGES])
 def first_use_almanac(t, lang):
     t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2])
@@ -1025,10 +1093,10 @@ def first_use_almanac(t, lang):
     t.key("ESC")
     t.wait_screen("the calendar alone again", lambda s: not find_text(s, m[65]) and find_text(s, m[69]))
     # a double click on today's day delivers it into the editor
-    x, y = wait_text(t, "(•)")
+    x, y = wait_text(t, " • ")  # the day cells' mark, drawn without brackets
     t.double_click(x + 1, y)
     t.wait_screen("the calendar closed", lambda s: not find_text(s, m[69]))
-    wait_file_match(t, standard_now() * 2 + "text\r\n", "the day inserted")
+    wait_file_match(t, standard_now() + date_now() + "text\r\n", "the day inserted, the date alone")
     # the time on the screen, at the right of the top row, for a moment
     open_plugin(t, m[0])
     highlight(t, m[3][2:])
