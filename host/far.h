@@ -107,6 +107,20 @@ enum {
   DN_BTNCLICK = 0x1001, DN_INITDIALOG = 0x100C, DN_MOUSECLICK = 0x100F,
   DN_CLOSE = DM_CLOSE
 };
+// A key pressed in a dialog reaches its procedure first as DN_KEY (Param1 the
+// focused item, Param2 the key's code below; non-zero: handled, the host does
+// nothing more with it). DM_GETTEXTLENGTH answers an item's text length;
+// DM_GETCURSORPOS and DM_SETCURSORPOS read and set the cursor of an edit
+// field (Param2 a COORD*, X the column within its text).
+enum { DM_GETTEXTLENGTH = 8, DM_KEY = 9, DN_KEY = DM_KEY, DM_GETCURSORPOS = 19, DM_SETCURSORPOS = 20 };
+// Key codes of DN_KEY: a character is its OEM code; other keys are the
+// virtual key above FAR_KEY_EXTENDED; the modifiers are bits of their own.
+enum {
+  FAR_KEY_TAB = 9, FAR_KEY_ENTER = 13, FAR_KEY_ESC = 27, FAR_KEY_EXTENDED = 0x10000,
+  FAR_KEY_NUMENTER = FAR_KEY_EXTENDED + 13, FAR_KEY_UP = FAR_KEY_EXTENDED + 0x26,
+  FAR_KEY_DOWN = FAR_KEY_EXTENDED + 0x28,
+  FAR_KEY_CTRL = 0x01000000, FAR_KEY_ALT = 0x02000000, FAR_KEY_SHIFT = 0x04000000,
+};
 
 // Modifier bits of menu break keys (high word; the virtual key is the low word).
 enum { PKF_CONTROL = 1, PKF_ALT = 2, PKF_SHIFT = 4 };
