@@ -280,7 +280,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
         case DialogAction::Key:
           KeyPress(Act.State);
           break;
-        case DialogAction::Type:
+        case DialogAction::Chars:
           for (size_t C = 0; C < Act.Text.size() && !S.Closed; C++)
             KeyPress((unsigned char)Act.Text[C]);
           break;

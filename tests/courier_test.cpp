@@ -415,6 +415,7 @@ TEST_P(CourierHosts, KeysInTheLinesKeepTheMessageAsShown) {
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Why);
+    SetNetwork("");
     Plugin *P = LoadCourier();
     ASSERT_TRUE(P);
     DialogAnswer A;
@@ -685,17 +686,20 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
 }
 
 // Send with the recipient or the message missing says what is missing and
-// shows the dialog again as it was, the cursor where the gap is.
+// shows the dialog again as it was, the cursor where the gap is. (The
+// history gets a message only from the Esc that closes the dialog then.)
 TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
   struct {
     const char *Why;
     DialogAnswer Answer;
     int Notice, Focus;
+    std::string Kept;
   } Cases[] = {
-      {"no text", Compose("alice", {}, SEND), 22, FIRST_LINE},
-      {"blank lines only", Compose("alice", {{1, ""}, {7, ""}}, SEND), 22, FIRST_LINE},
-      {"no recipient", Compose("", {{1, "hi"}, {3, "there"}}, SEND), 21, RECIPIENTS},
-      {"neither", Compose("", {}, SEND), 21, RECIPIENTS},
+      {"no text", Compose("alice", {}, SEND), 22, FIRST_LINE, "(missing)"},
+      {"blank lines only", Compose("alice", {{1, ""}, {7, ""}}, SEND), 22, FIRST_LINE, "(missing)"},
+      {"no recipient", Compose("", {{1, "hi"}, {3, "there"}}, SEND), 21, RECIPIENTS,
+       "hi\r\n\r\nthere"},
+      {"neither", Compose("", {}, SEND), 21, RECIPIENTS, "(missing)"},
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Why);
@@ -706,7 +710,7 @@ TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
     H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
     EXPECT_TRUE(Delivered().empty());
-    EXPECT_EQ(History()[0], "(missing)");
+    EXPECT_EQ(History()[0], C.Kept);
     ASSERT_EQ(H.Calls.size(), 3u);
     const MessageCall &Box = H.Calls[1].MessageData;
     EXPECT_EQ(Box.Lines, std::vector<std::string>({P->Msg(0), P->Msg(C.Notice), P->Msg(1)}));
@@ -719,6 +723,7 @@ TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
     }
     ExpectNoEmulatorFailures();
     H.Reset();
+    DeleteRegistryTree(Key());
   }
 }
 
