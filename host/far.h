@@ -113,10 +113,11 @@ enum {
 // DM_GETCURSORPOS and DM_SETCURSORPOS read and set the cursor of an edit
 // field (Param2 a COORD*, X the column within its text).
 enum { DM_GETTEXTLENGTH = 8, DM_KEY = 9, DN_KEY = DM_KEY, DM_GETCURSORPOS = 19, DM_SETCURSORPOS = 20 };
-// Key codes of DN_KEY: a character is its OEM code; other keys are the
-// virtual key above FAR_KEY_EXTENDED; the modifiers are bits of their own.
+// Key codes of DN_KEY: a character is its OEM code (below 256); other keys
+// are the virtual key above FAR_KEY_EXTENDED (the later hosts' layers turn
+// their own codes into these); the modifiers are bits of their own.
 enum {
-  FAR_KEY_TAB = 9, FAR_KEY_ENTER = 13, FAR_KEY_ESC = 27, FAR_KEY_EXTENDED = 0x10000,
+  FAR_KEY_TAB = 9, FAR_KEY_ENTER = 13, FAR_KEY_ESC = 27, FAR_KEY_EXTENDED = 0x100,
   FAR_KEY_NUMENTER = FAR_KEY_EXTENDED + 13, FAR_KEY_UP = FAR_KEY_EXTENDED + 0x26,
   FAR_KEY_DOWN = FAR_KEY_EXTENDED + 0x28,
   FAR_KEY_CTRL = 0x01000000, FAR_KEY_ALT = 0x02000000, FAR_KEY_SHIFT = 0x04000000,
