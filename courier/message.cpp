@@ -238,8 +238,9 @@ static FarDialogItem *ShownItems;
 // The lines a failed dialog held, shown again at the next opening.
 static char UnsentLines[MESSAGE_LINES][LINE_SIZE];
 
-// Set while Send has the focus that Enter on the last line gave it: what is
-// typed then is taken for more text, not for the buttons' letters.
+// Set while Send has the focus that Enter on the last line gave it: a
+// character typed then is dropped, being meant as more text, not as a
+// button's letter (a letter presses its button where no field has the focus).
 static bool SendReachedFromLastLine;
 
 static intptr_t SendToDialog(void *Dialog, int Msg, int Item, intptr_t Param) {
