@@ -37,6 +37,12 @@ enum {
   MStandardFormatWhere = 78,
   MDeleteTitle = 79,
   MDeleteButton = 80,
+  MIndicatorTitle = 29,
+  // Numbers the time on the screen cannot be shown with.
+  MPauseRefused = 82,
+  MXcoordRefused = 83,
+  MYcoordRefused = 84,
+  MOnScreenRefused = 85,
 };
 
 // Mode of a format slot: one switch a byte.
@@ -105,6 +111,14 @@ void DeliverByOrigin(const char *Format, int OpenFrom, int Where);
 void PutOnClipboard(const char *Format, const struct tm *Time, int Where);
 extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time);
 int ShowErrorMessage(const char *Text);
+
+// Macro calls. The origin a call stands for (OPEN_EDITOR, OPEN_VIEWER, else
+// the panels' command line): a macro's area, else the host's current window
+// (AdvControl: the host's, or null where it has none).
+int CallOrigin(int OpenFrom, FARAPIADVCONTROL AdvControl);
+// A macro's argument delivered from Origin: a slot number ("0" to "9", "11")
+// that slot, other text as a format. 0 when there is no argument.
+int DeliverMacroArgument(INT_PTR Item, int Origin);
 
 // Formats and settings.
 int LoadFormatList();

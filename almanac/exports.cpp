@@ -14,6 +14,8 @@ static const char *PluginTitle;
 static const char *MenuStrings[1];
 static FarMenuItem MainMenuItems[4];
 static char QuickFormat[SETTING_TEXT_SIZE];
+// The host's AdvControl, where its record holds it (past the kept part).
+static FARAPIADVCONTROL HostAdvControl;
 
 const char *MessageText(int Number) {
   if (!StartupReceived) return NULL;
@@ -73,6 +75,8 @@ void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   memcpy(RootKeyCopy, Root, RootKeyUsable ? Len : 0);
   RootKeyCopy[RootKeyUsable ? Len : 0] = 0;
   StartupInfo.RootKey = RootKeyCopy;
+  const PluginStartupInfoTail *Tail = STARTUP_INFO_TAIL_THROUGH(Info, AdvControl);
+  HostAdvControl = Tail ? Tail->AdvControl : NULL;
   LoadFormatList();
   // The dialog services follow the kept part where the host's record is that long.
   DialogLibraryReady = BindDialogLibrary(ModuleHandle, &StartupInfo,
@@ -98,7 +102,12 @@ void WINAPI GetPluginInfo(PluginInfo *Info) {
   }
 }
 
-HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR) {
+HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR Item) {
+  // A macro's call does what the menu does where the macro ran; with an
+  // argument (a slot number or a format) it delivers without the menu.
+  int FromMacro = (OpenFrom & OPEN_FROMMACRO) != 0;
+  OpenFrom = CallOrigin(OpenFrom, HostAdvControl);
+  if (FromMacro && DeliverMacroArgument(Item, OpenFrom)) return INVALID_HANDLE_VALUE;
   if (!DialogLibraryReady) return INVALID_HANDLE_VALUE;
   switch (ShowMainMenu(0)) {
     case 0:

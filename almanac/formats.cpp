@@ -4,7 +4,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { SLOT_COUNT = 10, LIST_TEXT_SIZE = 70 };
+enum { SLOT_COUNT = 10 };
+// A line of the formats menu is the slot's digit, the name column and the
+// sample with 8 characters around them; on a screen of 80 columns the host
+// shows 71. The name column takes at most 30 of the 63 left, the sample the
+// rest, at most 50.
+enum { NAME_COLUMN_MAX = 30, NAME_AND_SAMPLE = 63, SAMPLE_MAX = 50 };
 
 // Dialog items of "Main" and "Main2".
 enum {
@@ -68,7 +73,7 @@ int ChoseOwnFormat(DialogHandle D, int WasOwn, const char *FormatShown) {
 }
 
 // The width of the name column: the longest name, that of slot 0 and of an
-// empty slot included, and at least 10.
+// empty slot included, at least 10 and at most NAME_COLUMN_MAX.
 int LoadFormatList() {
   int Width = 10;
   ClearEntry(&FormatList[0]);
@@ -85,27 +90,45 @@ int LoadFormatList() {
     ClearEntry(E);
     HKEY Key = OpenSlotKey(Slot, 0);
     if (!Key) continue;
-    // The list takes texts of fewer than 70 bytes with their terminator.
-    char Name[LIST_TEXT_SIZE], Format[LIST_TEXT_SIZE];
-    if (!ReadTextChecked(Key, "Name", Name, sizeof Name - 1)) continue;
+    // Read as the format dialog reads them: a name the dialog shows is listed.
+    char Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+    if (!ReadTextChecked(Key, "Name", Name, sizeof Name)) continue;
     E->Name = CopyText(Name);
     int Len = (int)strlen(Name);
     if (Len > Width) Width = Len;
-    ReadText(Key, "Format", Format, sizeof Format - 1);
+    ReadText(Key, "Format", Format, sizeof Format);
     E->Format = CopyText(Format);
   }
-  return Width;
+  return Width < NAME_COLUMN_MAX ? Width : NAME_COLUMN_MAX;
+}
+
+// Name into Dest (Width + 1 bytes), cut to Width characters; a cut name ends
+// in "..." so that it is not taken for the whole.
+static void FitName(char *Dest, const char *Name, int Width) {
+  size_t Len = strlen(Name);
+  if (Len <= (size_t)Width) {
+    memcpy(Dest, Name, Len + 1);
+    return;
+  }
+  memcpy(Dest, Name, (size_t)Width - 3);
+  memcpy(Dest + Width - 3, "...", 4);
 }
 
 static void BuildFormatItems(int Width) {
+  int SampleRoom = NAME_AND_SAMPLE - Width;
+  if (SampleRoom > SAMPLE_MAX) SampleRoom = SAMPLE_MAX;
+  char Name[NAME_COLUMN_MAX + 1];
   for (int Slot = 0; Slot < SLOT_COUNT; Slot++) {
     FormatEntry *E = &FormatList[Slot];
     FarMenuItem &Item = FormatItems[Slot];
     if (E->Name) {
       FormatDateTime(TextBuffer, sizeof TextBuffer, E->Format, NULL);
-      BuildFormatMenuText(Item.Text, Slot, Width, E->Name, TextBuffer);
+      if (strlen(TextBuffer) > (size_t)SampleRoom) TextBuffer[SampleRoom] = 0;
+      FitName(Name, E->Name, Width);
+      BuildFormatMenuText(Item.Text, Slot, Width, Name, TextBuffer);
     } else {
-      BuildFormatMenuText(Item.Text, Slot, Width, Msg(MEmptySlotName), NULL);
+      FitName(Name, Msg(MEmptySlotName), Width);
+      BuildFormatMenuText(Item.Text, Slot, Width, Name, NULL);
     }
     Item.Selected = Item.Checked = Item.Separator = 0;
   }
@@ -117,6 +140,15 @@ static void LoadFormatRecord(DialogHandle D, int Slot) {
   Dlg.SetRadioStatus(D, ID_INSERT, (Mode & MODE_INSERT) ? 1 : 2);
   Dlg.SetItemStatus(D, ID_AT_ONCE, (Mode & MODE_AT_ONCE) ? 1 : 0);
   Dlg.SetItemStatus(D, ID_NO_CALENDAR, (Mode & MODE_NO_CALENDAR) ? 1 : 0);
+}
+
+// Whether a slot holds a name or a format: Del on one that holds neither
+// has nothing to remove.
+static int SlotHoldsFormat(int Slot) {
+  if (FormatList[Slot].Name) return 1;
+  char Text[SETTING_TEXT_SIZE];
+  HKEY Key = OpenSlotKey(Slot, 0);
+  return Key && ReadTextChecked(Key, "Format", Text, sizeof Text) && Text[0];
 }
 
 // Del removes a stored format only when the user says so.
@@ -136,12 +168,22 @@ static void SaveFormatRecord(DialogHandle D, int Slot) {
   WriteNumber(Key, "Mode", Mode);
 }
 
-// Slot 0 has no save item: it is never stored.
-static void ShowAndSave(DialogHandle D, int Slot) {
+// The format dialog of a slot, however it was opened: Save stores the slot
+// and shows the dialog again; Deliver returns 7, after storing the slot when
+// Editing (opened by Ins or F4 to change the slot); Cancel and Esc return -1,
+// back to the formats menu. Slot 0 has no save item: it is never stored.
+static int RunFormatDialog(DialogHandle D, int Slot, int Editing) {
   if (Slot == 0) Dlg.HideItem(D, ID_SAVE);
-  int R = Dlg.ShowDialog(D);
-  Dlg.RestoreItem(D, ID_SAVE);
-  if (R != -1) SaveFormatRecord(D, Slot);
+  int R;
+  for (;;) {
+    R = Dlg.ShowDialog(D);
+    if (R == -1) break;
+    int Saving = Slot != 0 && Dlg.GetItemStatus(D, ID_SAVE);
+    if (Saving || (Editing && Slot != 0)) SaveFormatRecord(D, Slot);
+    if (!Saving) break;
+  }
+  if (Slot == 0) Dlg.RestoreItem(D, ID_SAVE);
+  return R == ID_DELIVER ? 7 : -1;
 }
 
 int ShowFormatsMenu(DialogHandle *Main, int *Chosen) {
@@ -149,51 +191,46 @@ int ShowFormatsMenu(DialogHandle *Main, int *Chosen) {
   *Main = NULL;
   DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), "Main");
   if (!D) return -1;
-  int Slot = 0, BreakCode;
-  do {
+  // Ins before any slot was shown: a new slot inserts by origin, as one
+  // never stored does.
+  Dlg.SetRadioStatus(D, ID_INSERT, 1);
+  int Slot = 0;
+  for (;;) {
     BuildFormatItems(LoadFormatList());
     if (Slot >= 0 && Slot < SLOT_COUNT) FormatItems[Slot].Selected = 1;
-    BreakCode = -1;
+    int BreakCode = -1;
     const char *Title = MessageText(MFormatsTitle), *Bottom = MessageText(MFormatsBottom);
     Slot = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE, Title, Bottom,
                             "Formats", BreakKeys, &BreakCode, FormatItems, SLOT_COUNT);
-    if (Slot <= 0 || Slot >= SLOT_COUNT) continue;
+    if (Slot < 0 || Slot >= SLOT_COUNT) break;
+    int R = -1;
     switch (BreakCode) {
-      case 0:
-        ShowAndSave(D, Slot);
-        break;
-      case 1:
+      case -1:  // Enter
         LoadFormatRecord(D, Slot);
-        ShowAndSave(D, Slot);
+        if (Slot != 0 && Dlg.GetItemStatus(D, ID_AT_ONCE)) R = 7;
+        else R = RunFormatDialog(D, Slot, 0);
         break;
-      case 2:
-        if (ConfirmDelete(Slot)) DeleteSlotKey(Slot);
+      case 0:  // Ins: the texts shown last, for a new format
+        if (Slot != 0) R = RunFormatDialog(D, Slot, 1);
+        break;
+      case 1:  // F4
+        if (Slot != 0) {
+          LoadFormatRecord(D, Slot);
+          R = RunFormatDialog(D, Slot, 1);
+        }
+        break;
+      case 2:  // Del
+        if (Slot != 0 && SlotHoldsFormat(Slot) && ConfirmDelete(Slot)) DeleteSlotKey(Slot);
         break;
     }
-  } while (BreakCode != -1);
-  if (Slot < 0 || Slot >= SLOT_COUNT) {
-    Dlg.FreeDialog(D);
-    return -1;
-  }
-  LoadFormatRecord(D, Slot);
-  *Chosen = Slot;
-  if (Slot != 0 && Dlg.GetItemStatus(D, ID_AT_ONCE)) {
-    *Main = D;
-    return 7;
-  }
-  if (Slot == 0) Dlg.HideItem(D, ID_SAVE);
-  int R;
-  do {
-    R = Dlg.ShowDialog(D);
-    if (Dlg.GetItemStatus(D, ID_SAVE)) SaveFormatRecord(D, Slot);
-  } while (Dlg.GetItemStatus(D, ID_SAVE));
-  if (Slot == 0) Dlg.RestoreItem(D, ID_SAVE);
-  if (R == ID_DELIVER) {
-    *Main = D;
-    return 7;
+    if (R == 7) {
+      *Main = D;
+      *Chosen = Slot;
+      return 7;
+    }
   }
   Dlg.FreeDialog(D);
-  return R;
+  return -1;
 }
 
 void ShowSettingsDialog(const char *Name) {

@@ -152,6 +152,69 @@ static void StoreNumberText(DialogHandle D, int Id, HKEY Key, const char *Name) 
   if (Found) WriteNumber(Key, Name, (DWORD)Value);
 }
 
+// Whether Text is a whole number from 0 to Most, blanks around it allowed.
+static int IsNumberUpTo(const char *Text, long Most) {
+  while (*Text == ' ') Text++;
+  long long Value = 0;
+  int Digits = 0;
+  for (; *Text >= '0' && *Text <= '9'; Text++, Digits++)
+    if ((Value = Value * 10 + (*Text - '0')) > Most) return 0;
+  while (*Text == ' ') Text++;
+  return Digits && !*Text;
+}
+
+// What the dialog's numbers may be: the pause any count of milliseconds; X
+// and Y keep the text, formatted now, wholly on the console's screen buffer
+// (at most 32767 without a console: they are kept as 16 bits). OnScreen
+// tells whether the screen bounded them.
+static void NumberBounds(DialogHandle D, int WasOwn, const char *Shown, long *MostX,
+                         long *MostY, int *OnScreen) {
+  *MostX = *MostY = 32767;
+  CONSOLE_SCREEN_BUFFER_INFO Info;
+  *OnScreen = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &Info) != 0;
+  if (!*OnScreen) return;
+  const char *Format = Msg(MIndicatorFormat);
+  if (ChoseOwnFormat(D, WasOwn, Shown) && Dlg.GetItemData(D, ID_FORMAT))
+    Format = Dlg.GetItemData(D, ID_FORMAT);
+  char Text[TEXT_BUFFER_SIZE];
+  FormatDateTime(Text, sizeof Text, Format, NULL);
+  long Length = (long)strlen(Text);
+  *MostX = Info.dwSize.X - (Length ? Length : 1);
+  if (*MostX < 0) *MostX = 0;
+  *MostY = Info.dwSize.Y > 0 ? Info.dwSize.Y - 1 : 0;
+}
+
+// The pause, X and Y as typed: 0 when each is a number the time can be
+// shown with, else the item at fault, after a box that says what it takes.
+static int RefuseNumbers(DialogHandle D, int WasOwn, const char *Shown) {
+  long MostX, MostY;
+  int OnScreen;
+  NumberBounds(D, WasOwn, Shown, &MostX, &MostY, &OnScreen);
+  struct {
+    int Id, Message;
+    long Most;
+  } Fields[] = {{ID_PAUSE, MPauseRefused, 0x7FFFFFFF},
+                {ID_XCOORD, MXcoordRefused, MostX},
+                {ID_YCOORD, MYcoordRefused, MostY}};
+  for (auto &F : Fields) {
+    const char *Text = Dlg.GetItemData(D, F.Id);
+    // A dialog file without the item stores nothing for it.
+    if (!Text || IsNumberUpTo(Text, F.Most)) continue;
+    char Line[TEXT_BUFFER_SIZE * 2];
+    if (F.Id == ID_PAUSE) snprintf(Line, sizeof Line, "%s", Msg(F.Message));
+    else snprintf(Line, sizeof Line, "%s %ld.", Msg(F.Message), F.Most);
+    const char *Lines[4];
+    int Count = 0;
+    Lines[Count++] = Msg(MIndicatorTitle);
+    Lines[Count++] = Line;
+    if (F.Id != ID_PAUSE && OnScreen) Lines[Count++] = Msg(MOnScreenRefused);
+    Lines[Count++] = Msg(MOk);
+    StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Indicator", Lines, Count, 1);
+    return F.Id;
+  }
+  return 0;
+}
+
 void ShowIndicatorSettings() {
   DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), "Indicator");
   DialogHandle ColorDialog = LoadAlmanacDialog("color.dlg", "Color Select");
@@ -198,6 +261,12 @@ void ShowIndicatorSettings() {
         Background = Dlg.GetRadioStatus(ColorDialog, ID_BACKGROUND);
       } while (R != ID_ACCEPT_COLOR && R != -1);
       if (R == ID_ACCEPT_COLOR) Color = (DWORD)(Foreground + Background);
+      continue;
+    }
+    // A number the time cannot be shown with is refused; the dialog shows
+    // again with what was typed, on the field at fault.
+    if (int Refused = RefuseNumbers(D, WasOwn, Shown)) {
+      Dlg.SetItemFocus(D, Refused);
       continue;
     }
     Key = OpenAlmanacKey("Indicator", 1);

@@ -1,6 +1,8 @@
 // The AdvControl service: the host's version, as each host played gives it.
 #include "services.h"
 
+#include <stdio.h>
+
 namespace emu {
 
 namespace {
@@ -29,6 +31,19 @@ intptr_t WINAPI AdvControlService(intptr_t ModuleNumber, int Command, void *Para
     E.RaiseFault(F);
   }
   if (!E.FindPlugin(ModuleNumber, "AdvControl")) return 0;
+  if (Command == ACTL_GETWINDOWINFO) {
+    // Every host here answers it; Pos -1 is the current window.
+    auto *Info = (WindowInfo *)Param;
+    if (!Info || (Info->Pos != -1 && Info->Pos != 0)) return 0;
+    Info->Type = E.Window;
+    Info->Modified = 0;
+    Info->Current = 1;
+    const char *Name = E.Window == WTYPE_EDITOR ? "Edit" : E.Window == WTYPE_VIEWER ? "View"
+                       : E.Window == WTYPE_PANELS ? "Panels" : "Dialog";
+    snprintf(Info->TypeName, sizeof Info->TypeName, "%s", Name);
+    Info->Name[0] = 0;
+    return 1;
+  }
   if (Command != ACTL_GETFARVERSION) {
     E.AddFailure("AdvControl: command " + std::to_string(Command) + " is not served");
     return 0;

@@ -115,8 +115,15 @@ public:
   // A mouse event (Buttons: 1 left, 2 right, 4 middle): with the left or
   // right button held a block that does not persist goes; with any button
   // held the top row (0) scrolls the view a line up, the row below the text
-  // a line down, and a text row puts the cursor at the pointer.
-  void TakeMouse(int X, int Y, unsigned Buttons);
+  // a line down, and a text row puts the cursor at the pointer. In the later
+  // hosts a left double click on a text row then selects the word there as
+  // a stream block, by the host's word delimiters (WordDelimiters, and
+  // blanks), and puts the cursor at its end (SelectHostWord has each
+  // host's rule off a word).
+  void TakeMouse(int X, int Y, unsigned Buttons, bool DoubleClick = false);
+  // The later hosts' default word delimiters, which their own double click
+  // takes with space and tab.
+  static const char16_t WordDelimiters[];
   // Alt+Shift+arrows: the cursor moves a line or screen column and the
   // column block runs from its other corner (or from where the cursor was,
   // when it stood on no corner) to the cursor.
@@ -200,6 +207,7 @@ private:
 
   void ScrollToCursor();
   void ScrollView(int Step);
+  void SelectHostWord();
   void ClampCursor();
   std::string NewLineBreak() const;
   std::string FileLineBreak() const;

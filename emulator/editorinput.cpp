@@ -28,7 +28,55 @@ void EditorModel::ScrollView(int Step) {
   }
 }
 
-void EditorModel::TakeMouse(int X, int Y, unsigned Buttons) {
+const char16_t EditorModel::WordDelimiters[] = u"~!%^&*()+|{}:\"<>?`-=\\[];',./";
+
+namespace {
+
+bool IsWordDelimiter(char16_t C) {
+  if (C == u' ' || C == u'\t')
+    return true;
+  for (const char16_t *D = EditorModel::WordDelimiters; *D; ++D)
+    if (*D == C)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+// The word at the cursor. Off a word 3.0 takes the one that ends right
+// before the cursor (also at the line's end), nothing after a delimiter;
+// 2.0 takes the nearest word on either side of the delimiters the cursor
+// stands on (the left one when both are as near), nothing at the line's end.
+void EditorModel::SelectHostWord() {
+  const std::u16string &Text = At(CurLineNo).Text;
+  int N = static_cast<int>(Text.size()), Pos = CurPosNo;
+  if (Pos > N || (Pos == N && Host == HostProfile::Later20))
+    return;
+  if (Pos < N && IsWordDelimiter(Text[Pos]) && Host == HostProfile::Later20) {
+    int Before = Pos, After = Pos;
+    while (Before >= 0 && IsWordDelimiter(Text[Before]))
+      --Before;
+    while (After < N && IsWordDelimiter(Text[After]))
+      ++After;
+    if (Before < 0 && After == N)
+      return;
+    Pos = Before >= 0 && (After == N || Pos - Before <= After - Pos) ? Before : After;
+  } else if (Pos == N || IsWordDelimiter(Text[Pos])) {
+    if (Pos == 0 || IsWordDelimiter(Text[Pos - 1]))
+      return;
+    --Pos;
+  }
+  int Start = Pos, End = Pos + 1;
+  while (Start > 0 && !IsWordDelimiter(Text[Start - 1]))
+    --Start;
+  while (End < N && !IsWordDelimiter(Text[End]))
+    ++End;
+  Blk = EditorBlock{BTYPE_STREAM, CurLineNo, Start, End - Start, 1};
+  CurPosNo = End;
+  ScrollToCursor();
+}
+
+void EditorModel::TakeMouse(int X, int Y, unsigned Buttons, bool DoubleClick) {
   if (!(Buttons & (LeftButton | RightButton | MiddleButton)))
     return;
   if ((Buttons & (LeftButton | RightButton)) && !(Options & EOPT_PERSISTENTBLOCKS))
@@ -42,6 +90,8 @@ void EditorModel::TakeMouse(int X, int Y, unsigned Buttons) {
     CurPosNo = TabToReal(CurLineNo, Left + std::max(0, X));
     ClampCursor();
     ScrollToCursor();
+    if (DoubleClick && (Buttons & LeftButton) && IsLaterHost(Host))
+      SelectHostWord();
   }
 }
 

@@ -17,8 +17,11 @@ int WINAPI EditorControlService(int Command, void *Param) {
   int Result = E.Editor.Control(Command, Param);  // records the call
   if (Command == ECTL_PROCESSINPUT && Param) {
     // The plug-ins first, the one calling too; the answer is 1 whatever
-    // became of the record.
-    E.DispatchEditorInput(*(const INPUT_RECORD *)Param);
+    // became of the record. 3.0 offers a mouse record to them once more on
+    // its way to the editor.
+    const INPUT_RECORD &Rec = *(const INPUT_RECORD *)Param;
+    if (Rec.EventType != MOUSE_EVENT || E.Profile != HostProfile::Later || !E.OfferToPlugins(Rec))
+      E.DispatchEditorInput(Rec);
     Result = 1;
   }
   if (NullText && Param) {

@@ -40,6 +40,31 @@ void Emulator::Reset() {
   CommandLine.clear();
   CommandLineCursor = 0;
   Language = "English";
+  Window = WTYPE_EDITOR;
+}
+
+HANDLE Emulator::CallFromMacro(Plugin &P, MacroArea Area, const MacroArgument &Arg) {
+  switch (Area) {
+    case MacroArea::Panels: Window = WTYPE_PANELS; break;
+    case MacroArea::Viewer: Window = WTYPE_VIEWER; break;
+    case MacroArea::Editor: Window = WTYPE_EDITOR; break;
+    case MacroArea::Dialog: Window = WTYPE_DIALOG; break;
+    case MacroArea::Other: break;
+  }
+  // The host's own copy of the argument, alive for the call.
+  std::string Text = Arg.Type == MacroArgument::IsText ? Arg.Text : std::string();
+  int OpenFrom = OPEN_FROMMACRO;
+  INT_PTR Item = 0;
+  if (IsLaterHost(Profile)) {
+    OpenFrom |= (int)Area;
+    if (Arg.Type == MacroArgument::IsNumber) AddFailure("a 3.0 macro hands a 1.x plug-in only texts");
+    Item = (INT_PTR)Text.c_str();
+  } else if (Arg.Type == MacroArgument::IsText) {
+    Item = (INT_PTR)Text.c_str();
+  } else if (Arg.Type == MacroArgument::IsNumber) {
+    Item = (INT_PTR)Arg.Number;
+  }
+  return P.OpenPlugin ? P.OpenPlugin(OpenFrom, Item) : nullptr;
 }
 
 std::string UiCall::Title() const {

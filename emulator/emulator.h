@@ -177,6 +177,20 @@ struct ScreenLayout {
   std::vector<PlacedItem> Items;
 };
 
+// Where a macro runs: the host's areas (the 3.0 host's numbers), each with
+// the window that is current there.
+enum class MacroArea { Other = 0, Panels = 1, Viewer = 2, Editor = 3, Dialog = 4 };
+
+// A macro's first argument, as the macro wrote it.
+struct MacroArgument {
+  enum Kind { None, IsText, IsNumber } Type = None;
+  std::string Text;      // IsText: as typed (OEM)
+  long long Number = 0;  // IsNumber
+};
+inline MacroArgument NoArgument() { return {}; }
+inline MacroArgument TextArgument(const std::string &T) { return {MacroArgument::IsText, T, 0}; }
+inline MacroArgument NumberArgument(long long N) { return {MacroArgument::IsNumber, {}, N}; }
+
 struct HistoryEntry {
   std::string Name, Text;
 };
@@ -218,6 +232,17 @@ public:
   // Screens saved and not yet restored.
   int OpenScreens() const;
 
+  // The current window, as ACTL_GETWINDOWINFO tells it (a WTYPE_ value).
+  int Window = WTYPE_EDITOR;
+  // Plugin.Call of P from a macro running in Area, as the host played hands
+  // it over (it makes Area's window the current one): the 3.0 layer
+  // (Later; Later20 alike, not yet measured) passes OpenFrom OPEN_FROMMACRO | area and Item a pointer to the
+  // argument's OEM text, an empty one when there is none (it reads any
+  // argument as a text: only a text is given here); the 1.7x host (Classic,
+  // Early) OPEN_FROMMACRO alone, Item the text's address, the number itself,
+  // 0 for none. OpenPlugin's result.
+  HANDLE CallFromMacro(Plugin &P, MacroArea Area, const MacroArgument &Arg = NoArgument());
+
   // Faults: the Nth next call (1 = the next) of the service fails.
   void FailCall(Service S, Fault F, int Nth = 1);
 
@@ -239,6 +264,8 @@ public:
   // loaded plug-in's ProcessEditorInput in turn until one claims it, else the
   // host's editor. The claiming plug-in's result, 0 when the editor had it.
   int DispatchEditorInput(const INPUT_RECORD &Rec);
+  // The plug-ins alone, in turn until one claims it: its result, else 0.
+  int OfferToPlugins(const INPUT_RECORD &Rec);
 
   // Service internals, public for the service trampolines.
   Plugin *FindPlugin(intptr_t ModuleNumber, const char *ServiceName);

@@ -212,7 +212,8 @@ void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {
     E.Editor.TakeMouse(Mouse.dwMousePosition.X, Mouse.dwMousePosition.Y,
                        Mouse.dwButtonState & (FROM_LEFT_1ST_BUTTON_PRESSED |
                                               RIGHTMOST_BUTTON_PRESSED |
-                                              FROM_LEFT_2ND_BUTTON_PRESSED));
+                                              FROM_LEFT_2ND_BUTTON_PRESSED),
+                       (Mouse.dwEventFlags & DOUBLE_CLICK) != 0);
   }
 }
 
@@ -240,12 +241,17 @@ INPUT_RECORD Emulator::KeyEvent(WORD VirtualKey, DWORD ControlKeys) {
   return R;
 }
 
-int Emulator::DispatchEditorInput(const INPUT_RECORD &Rec) {
+int Emulator::OfferToPlugins(const INPUT_RECORD &Rec) {
   for (size_t I = 0; I < Plugins.size(); I++) {
     Plugin &P = *Plugins[I];
     if (!P.ProcessEditorInput) continue;
     if (int Result = P.ProcessEditorInput(&Rec)) return Result;
   }
+  return 0;
+}
+
+int Emulator::DispatchEditorInput(const INPUT_RECORD &Rec) {
+  if (int Result = OfferToPlugins(Rec)) return Result;
   PassToEditor(*this, Rec);
   return 0;
 }

@@ -30,6 +30,16 @@ enum {
   OPEN_COMMANDLINE = 4, OPEN_EDITOR = 5, OPEN_VIEWER = 6
 };
 
+// A call from a macro: OpenFrom has this bit. The 3.0 host's layer puts the
+// macro's area in the low word (MACROAREA_*) and hands the first argument as
+// Item, a pointer to its OEM text (an empty text when there is none); the
+// 1.7x host gives no area, and Item is the argument as the macro gave it.
+enum { OPEN_FROMMACRO = 0x10000 };
+enum {
+  MACROAREA_OTHER = 0, MACROAREA_SHELL = 1, MACROAREA_VIEWER = 2, MACROAREA_EDITOR = 3,
+  MACROAREA_INFOPANEL = 10, MACROAREA_QVIEWPANEL = 11, MACROAREA_TREEPANEL = 12
+};
+
 enum { PF_PRELOAD = 1, PF_DISABLEPANELS = 2, PF_EDITOR = 4, PF_VIEWER = 8 };
 
 enum {
@@ -95,6 +105,21 @@ enum { BTYPE_NONE = 0, BTYPE_STREAM = 1, BTYPE_COLUMN = 2 };
 // word, the build in the high word; the later hosts' 1.x layer answers with
 // their own (3.0 build 6110: 0x17DE0300).
 enum { ACTL_GETFARVERSION = 0 };
+
+// AdvControl(ACTL_GETWINDOWINFO, WindowInfo *): the window at Pos, -1 the
+// current one; Type a WTYPE_ value. The host fills both names (Name: the
+// file of an editor or viewer).
+enum { ACTL_GETWINDOWINFO = 9 };
+enum { WTYPE_PANELS = 1, WTYPE_VIEWER = 2, WTYPE_EDITOR = 3, WTYPE_DIALOG = 4, WTYPE_VMENU = 5,
+       WTYPE_HELP = 6 };
+struct WindowInfo {
+  int Pos;
+  int Type;
+  int Modified;
+  int Current;
+  char TypeName[64];
+  char Name[260];
+};
 
 // Dialogs with a dialog procedure (DialogEx): the messages used here. The
 // procedure gets DN_INITDIALOG first (Param2 the DialogEx's Param), then
@@ -322,6 +347,10 @@ FAR_CHECK(FarDialogItem, ListItems, 24, 24);
 FAR_CHECK(FarDialogItem, Flags, 28, 32);
 FAR_CHECK(FarDialogItem, DefaultButton, 32, 36);
 FAR_CHECK(FarDialogItem, Data, 36, 40);
+
+FAR_SIZE(WindowInfo, 340, 340);
+FAR_CHECK(WindowInfo, TypeName, 16, 16);
+FAR_CHECK(WindowInfo, Name, 80, 80);
 
 // The later hosts append a Reserved DWORD; these plug-ins fill and declare
 // the record without it.

@@ -324,3 +324,42 @@ TEST_F(AlmanacIndicator, StartedAndStoppedRepeatedly) {
   EXPECT_GE(WaitFor(At, "ST", 0x5E), 0);
   EXPECT_GE(WaitFor(At, "ab", 0x07, 12000), 0);
 }
+
+// The settings refuse an X or Y that would put the time, as its format
+// gives it now, off the screen buffer; the edges themselves are taken. The
+// box says why; the dialog shows again.
+TEST_F(AlmanacIndicator, SettingsKeepTheTimeOnTheScreen) {
+  CONSOLE_SCREEN_BUFFER_INFO Info;
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(Out, &Info));
+  const int Height = Info.dwSize.Y;
+  auto Ind = [](int Id) { return MainItem("Indicator", Id); };
+  struct Case {
+    int Id;
+    const char *Name;
+    int Value, Most, Message;  // Message 0: taken
+  } Cases[] = {
+      {8, "Xcoord", Width - 3, Width - 3, 0},
+      {8, "Xcoord", Width - 2, Width - 3, 83},
+      {9, "Ycoord", Height - 1, Height - 1, 0},
+      {9, "Ycoord", Height, Height - 1, 84},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Name << " " << C.Value);
+    H.Reset();
+    DeleteRegistryTree(RootKey);
+    Settings("IND", 100, 0, 0, 0);  // three characters
+    ASSERT_TRUE(LoadAlmanac());
+    Menu(2);
+    Dialog(Ind(20), {{Ind(C.Id), std::to_string(C.Value)}});
+    if (C.Message) H.AnswerMessage(0), Dialog(-1);
+    EXPECT_EQ(P->Configure(0), 1);
+    ExpectNoEmulatorFailures();
+    EXPECT_EQ(ReadDWord(Key("Indicator"), C.Name), C.Message ? 0u : (DWORD)C.Value);
+    auto Boxes = CallsOf(UiCall::Message);
+    ASSERT_EQ(Boxes.size(), C.Message ? 1u : 0u);
+    if (C.Message)
+      EXPECT_EQ(Boxes[0]->MessageData.Lines,
+                std::vector<std::string>({P->Msg(29), P->Msg(C.Message) + " " + std::to_string(C.Most) + ".",
+                                          P->Msg(85), P->Msg(27)}));
+  }
+}

@@ -183,10 +183,11 @@ TEST_F(AlmanacFormats, MenuShowsTenLinesWithSamples) {
   SetString(Key("Menu"), "Format", "[%Y]");
   SetSlot(1, "Year", "%Y");
   SetSlot(3, "A rather long name", "no conversions");
-  SetSlot(4, std::string(80, 'n'), "%Y");          // too long for the list
-  SetSlot(5, "Long format", std::string(69, 'f'));  // 70 bytes: too long for a sample
-  SetSlot(6, std::string(69, 'n'), "%Y");          // 70 bytes with its terminator
+  SetSlot(4, std::string(80, 'n'), "%Y");
+  SetSlot(5, "Long format", std::string(69, 'f'));
+  SetSlot(6, std::string(69, 'n'), "%Y");
   SetSlot(7, "Fits", std::string(68, 'f'));
+  SetSlot(8, std::string(511, 'n'), "%Y");  // the longest a dialog takes
   ASSERT_TRUE(LoadAlmanac());
   Menu(1);
   Menu(-1, MenuAnswer::Esc);
@@ -197,15 +198,19 @@ TEST_F(AlmanacFormats, MenuShowsTenLinesWithSamples) {
   EXPECT_EQ(M.Bottom, P->Msg(11));
   EXPECT_EQ(M.BreakKeys, (std::vector<int>{VK_INSERT, VK_F4, VK_DELETE}));
   ASSERT_EQ(M.Items.size(), 10u);
-  int W = 18;
+  // Long names are listed cut to a column of 30; the samples take the rest
+  // of a line the host shows whole on 80 columns.
+  int W = 30;
+  std::string Cut = std::string(27, 'n') + "...", Sample(33, 'f');
   EXPECT_EQ(M.Items[0].Text, Line(0, W, P->Msg(6).c_str(), Formatted("[%Y]")));
   EXPECT_EQ(M.Items[1].Text, Line(1, W, "Year", Formatted("%Y")));
   EXPECT_EQ(M.Items[2].Text, Line(2, W, nullptr, ""));
   EXPECT_EQ(M.Items[3].Text, Line(3, W, "A rather long name", "no conversions"));
-  EXPECT_EQ(M.Items[4].Text, Line(4, W, nullptr, ""));
-  EXPECT_EQ(M.Items[5].Text, Line(5, W, "Long format", ""));
-  EXPECT_EQ(M.Items[6].Text, Line(6, W, nullptr, ""));
-  EXPECT_EQ(M.Items[7].Text, Line(7, W, "Fits", std::string(50, 'f')));
+  EXPECT_EQ(M.Items[4].Text, Line(4, W, Cut.c_str(), Formatted("%Y")));
+  EXPECT_EQ(M.Items[5].Text, Line(5, W, "Long format", Sample));
+  EXPECT_EQ(M.Items[6].Text, Line(6, W, Cut.c_str(), Formatted("%Y")));
+  EXPECT_EQ(M.Items[7].Text, Line(7, W, "Fits", Sample));
+  EXPECT_EQ(M.Items[8].Text, Line(8, W, Cut.c_str(), Formatted("%Y")));
   EXPECT_EQ(M.Items[0].Selected, 1);
 
   // The whole record is still there: F4 loads the long name, Enter delivers the long format.
@@ -237,13 +242,15 @@ TEST_F(AlmanacFormats, InsF4AndDelEditTheRegistry) {
   ASSERT_TRUE(LoadAlmanac());
   int Name = MainItem("Main", 4), Format = MainItem("Main", 6), Save = MainItem("Main", 8);
   Menu(1);
-  // Ins on slot 4: a new record; insert by origin, deliver at once.
+  // Ins on slot 4 before any dialog: a new record, shown inserting by
+  // origin; deliver at once. Save shows the dialog again.
   Menu(4, MenuAnswer::BreakKey, VK_INSERT);
-  Dialog(Save, {{Name, "Day"}, {Format, "%d"}},
-         {{MainItem("Main", 1), 1}, {MainItem("Main", 3), 1}});
+  Dialog(Save, {{Name, "Day"}, {Format, "%d"}}, {{MainItem("Main", 3), 1}});
+  Dialog(-1);
   // F4 on slot 4 shows what was stored; clipboard chosen now.
   Menu(4, MenuAnswer::BreakKey, VK_F4);
   Dialog(Save, {}, {{MainItem("Main", 2), 1}});
+  Dialog(-1);
   // Ins, F4 and Del on slot 0 do nothing.
   Menu(0, MenuAnswer::BreakKey, VK_INSERT);
   Menu(0, MenuAnswer::BreakKey, VK_DELETE);
@@ -259,17 +266,21 @@ TEST_F(AlmanacFormats, InsF4AndDelEditTheRegistry) {
   EXPECT_EQ(ReadDWord(K, "Mode", &Type), 1u) << "deliver at once, clipboard";
   EXPECT_EQ(Type, (DWORD)REG_DWORD);
   auto Dialogs = CallsOf(UiCall::Dialog);
-  ASSERT_EQ(Dialogs.size(), 2u);
-  EXPECT_STREQ(Dialogs[1]->DialogData.Items[Name].Data, "Day");
-  EXPECT_EQ(Dialogs[1]->DialogData.Items[MainItem("Main", 1)].Selected, 1);
-  EXPECT_EQ(Dialogs[1]->DialogData.Items[MainItem("Main", 3)].Selected, 1);
+  ASSERT_EQ(Dialogs.size(), 4u);
+  EXPECT_EQ(Dialogs[0]->DialogData.Items[MainItem("Main", 1)].Selected, 1) << "a new slot inserts";
+  EXPECT_EQ(Dialogs[0]->DialogData.Items[MainItem("Main", 2)].Selected, 0);
+  EXPECT_STREQ(Dialogs[2]->DialogData.Items[Name].Data, "Day");
+  EXPECT_EQ(Dialogs[2]->DialogData.Items[MainItem("Main", 1)].Selected, 1);
+  EXPECT_EQ(Dialogs[2]->DialogData.Items[MainItem("Main", 3)].Selected, 1);
   auto Menus = CallsOf(UiCall::Menu);
   ASSERT_EQ(Menus.size(), 6u);
   EXPECT_EQ(Menus[2]->MenuData.Items[4].Text, Line(4, 10, "Day", Formatted("%d")));
   EXPECT_EQ(Menus[2]->MenuData.Items[4].Selected, 1) << "stands on the slot";
   EXPECT_FALSE(KeyExists(Key("Format0")));
 
-  // Del asks first: Cancel keeps the slot, Delete removes it.
+  // Del asks first: Cancel keeps the slot, Delete removes it. On a slot with
+  // nothing stored (one never saved, one whose dialog was only looked at)
+  // it asks nothing and does nothing.
   H.Calls.clear();
   Menu(1);
   Menu(4, MenuAnswer::BreakKey, VK_DELETE);
@@ -278,6 +289,10 @@ TEST_F(AlmanacFormats, InsF4AndDelEditTheRegistry) {
   H.AnswerMessage(-1);
   Menu(4, MenuAnswer::BreakKey, VK_DELETE);
   H.AnswerMessage(0);
+  Menu(5, MenuAnswer::BreakKey, VK_DELETE);
+  Menu(6);
+  Dialog(-1);
+  Menu(6, MenuAnswer::BreakKey, VK_DELETE);
   Menu(-1, MenuAnswer::Esc);
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   EXPECT_FALSE(KeyExists(K));
@@ -291,9 +306,59 @@ TEST_F(AlmanacFormats, InsF4AndDelEditTheRegistry) {
   }
   // The menu after Cancel and Esc still lists the slot.
   auto Menus2 = CallsOf(UiCall::Menu);
-  ASSERT_EQ(Menus2.size(), 5u);
+  ASSERT_EQ(Menus2.size(), 8u);
   EXPECT_EQ(Menus2[3]->MenuData.Items[4].Text, Line(4, 10, "Day", Formatted("%d")));
   EXPECT_EQ(Menus2[4]->MenuData.Items[4].Text, Line(4, 10, nullptr, ""));
+}
+
+// The format dialog's buttons do the same however it was opened: Deliver
+// delivers (and stores the slot where Ins or F4 opened it to edit it), Save
+// stores it and shows the dialog again, Cancel and Esc go back to the menu
+// on the slot.
+TEST_F(AlmanacFormats, FormatDialogButtonsDoWhatTheySay) {
+  enum Close { Deliver, SaveThenEsc, Esc, Cancel };
+  struct Case {
+    const char *Why;
+    int Key;  // 0: Enter
+    Close How;
+    const char *Delivered, *Stored;
+  } Cases[] = {
+      {"Enter, Deliver: delivered, not stored", 0, Deliver, "%5", "%%2"},
+      {"F4, Deliver: stored and delivered", VK_F4, Deliver, "%5", "%%5"},
+      {"Ins, Deliver: stored and delivered", VK_INSERT, Deliver, "%5", "%%5"},
+      {"Enter, Save: stored, the dialog again", 0, SaveThenEsc, "", "%%5"},
+      {"F4, Save: stored, the dialog again", VK_F4, SaveThenEsc, "", "%%5"},
+      {"Enter, Esc: back to the menu", 0, Esc, "", "%%2"},
+      {"F4, Esc: back to the menu", VK_F4, Esc, "", "%%2"},
+      {"Enter, Cancel: back to the menu", 0, Cancel, "", "%%2"},
+      {"Ins, Cancel: back to the menu", VK_INSERT, Cancel, "", "%%2"},
+  };
+  int Format = MainItem("Main", 6);
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    H.Reset();
+    DeleteRegistryTree(RootKey);
+    SetSlot(2, "Two", "%%2", 0x10000);
+    ASSERT_TRUE(LoadAlmanac());
+    Menu(1);
+    if (C.Key) Menu(2, MenuAnswer::BreakKey, C.Key);
+    else Menu(2);
+    switch (C.How) {
+      case Deliver: Dialog(MainItem("Main", 7), {{Format, "%%5"}}); break;
+      case SaveThenEsc: Dialog(MainItem("Main", 8), {{Format, "%%5"}}), Dialog(-1); break;
+      case Esc: Dialog(-1, {{Format, "%%5"}}); break;
+      case Cancel: Dialog(MainItem("Main", 9), {{Format, "%%5"}}); break;
+    }
+    if (C.How != Deliver) Menu(-1, MenuAnswer::Esc);
+    P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+    ExpectNoEmulatorFailures();
+    EXPECT_EQ(H.CommandLine, C.Delivered);
+    EXPECT_EQ(ReadString(Key("Format2"), "Format"), C.Stored);
+    auto Menus = CallsOf(UiCall::Menu);
+    ASSERT_EQ(Menus.size(), C.How == Deliver ? 2u : 3u);
+    if (C.How != Deliver) EXPECT_EQ(Menus[2]->MenuData.Items[2].Selected, 1) << "back on the slot";
+    EXPECT_EQ(CallsOf(UiCall::Dialog).size(), C.How == SaveThenEsc ? 2u : 1u);
+  }
 }
 
 TEST_F(AlmanacFormats, ModeBitsAreReadAsBytes) {
@@ -352,6 +417,7 @@ TEST_P(AlmanacFormatsHosts, EnterDeliversOrSavesByTheDialog) {
   Menu(1);
   Menu(0);
   Dialog(MainItem("Main", 9, {8}), {{MainItem("Main", 4, {8}), "zero"}});
+  Menu(-1, MenuAnswer::Esc);
   P->OpenPlugin(OPEN_PLUGINSMENU, 0);
   auto D = CallsOf(UiCall::Dialog);
   ASSERT_EQ(D.size(), 1u);
@@ -511,7 +577,7 @@ TEST_F(AlmanacMenus, IndicatorSettingsWithTheColourDialog) {
   Dialog(Ind(20), {}, {{Ind(12), 1}});                     // asks for the colour dialog
   Dialog(Col(243), {}, {{Col(16 + 4), 1}, {Col(31 + 2), 1}});  // foreground 4, background 0x20
   Dialog(Col(242));
-  Dialog(Ind(20), {{Ind(7), "750"}, {Ind(8), ""}, {Ind(9), "abc"}}, {{Ind(14), 1}});
+  Dialog(Ind(20), {{Ind(7), "750"}, {Ind(8), " 3 "}}, {{Ind(14), 1}});
   EXPECT_EQ(P->Configure(0), 1);
 
   auto D = CallsOf(UiCall::Dialog);
@@ -569,4 +635,56 @@ TEST_F(AlmanacMenus, IndicatorSettingsWithTheColourDialog) {
   ASSERT_EQ(D.size(), 3u);
   EXPECT_EQ(D[1]->DialogData.Items[Col(1)].Selected, 1);
   EXPECT_EQ(D[1]->DialogData.Items[Col(31 + 3)].Selected, 1);
+}
+
+// The time on the screen's numbers: one it cannot be shown with is refused
+// with a box that says what the field takes, and the dialog shows again with
+// what was typed, on that field. (No console here: X and Y are bounded only
+// by what is stored of them, 16 bits.)
+TEST_F(AlmanacMenus, IndicatorSettingsRefuseNumbersItCannotShow) {
+  auto Ind = [](int Id) { return MainItem("Indicator", Id); };
+  struct Case {
+    int Id;
+    const char *Typed;
+    const char *Name;
+    DWORD Stored;  // what OK stores when the text is taken
+    int Message;   // the box's message, 0 when taken
+  } Cases[] = {
+      {7, "abc", "Pause", 0, 82},    {7, "-5", "Pause", 0, 82},   {7, "", "Pause", 0, 82},
+      {7, "12x", "Pause", 0, 82},    {7, "99999999999", "Pause", 0, 82},
+      {7, " 250 ", "Pause", 250, 0}, {7, "0", "Pause", 0, 0},
+      {8, "-1", "Xcoord", 0, 83},    {8, "32768", "Xcoord", 0, 83}, {8, "32767", "Xcoord", 32767, 0},
+      {9, "x", "Ycoord", 0, 84},     {9, "40000", "Ycoord", 0, 84}, {9, "12", "Ycoord", 12, 0},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Name << " \"" << C.Typed << "\"");
+    H.Reset();
+    DeleteRegistryTree(RootKey);
+    SetDWord(Key("Indicator"), C.Name, 7);
+    ASSERT_TRUE(LoadAlmanac());
+    Menu(2);
+    Dialog(Ind(20), {{Ind(C.Id), C.Typed}});
+    if (C.Message) {
+      H.AnswerMessage(0);
+      Dialog(Ind(20), {{Ind(C.Id), "5"}});  // mended
+    }
+    EXPECT_EQ(P->Configure(0), 1);
+    ExpectNoEmulatorFailures();
+    EXPECT_EQ(ReadDWord(Key("Indicator"), C.Name), C.Message ? 5u : C.Stored);
+    auto Boxes = CallsOf(UiCall::Message);
+    auto D = CallsOf(UiCall::Dialog);
+    if (!C.Message) {
+      EXPECT_TRUE(Boxes.empty());
+      EXPECT_EQ(D.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(Boxes.size(), 1u);
+    std::string Line = P->Msg(C.Message) + (C.Id == 7 ? "" : " 32767.");
+    EXPECT_EQ(Boxes[0]->MessageData.Lines, std::vector<std::string>({P->Msg(29), Line, P->Msg(27)}));
+    EXPECT_EQ(Boxes[0]->MessageData.Flags, (FARDWORD)FMSG_WARNING);
+    EXPECT_EQ(Boxes[0]->MessageData.HelpTopic, "Indicator");
+    ASSERT_EQ(D.size(), 2u);
+    EXPECT_STREQ(D[1]->DialogData.Items[Ind(C.Id)].Data, C.Typed) << "what was typed is kept";
+    EXPECT_EQ(D[1]->DialogData.Items[Ind(C.Id)].Focus, 1) << "on the field at fault";
+  }
 }

@@ -660,5 +660,10 @@ TEST(EditorScaling, LineByLineCutAndBigPasteAreLinear) {
     E.Control(ECTL_DELETESTRING, nullptr);
   double Seconds = ThreadSeconds() - Start;
   EXPECT_EQ(E.GetText(), "head\r\ntail");
-  EXPECT_LT(Seconds, 1.0) << "processor seconds";
+  // Linear work takes about half a second here (sanitizers on); under a
+  // loaded machine a thread's processor time still grows with the cache
+  // misses of its neighbours (1.2 s seen beside six builds). A quadratic
+  // editor moves every line for each of the 100,000 deletions: tens of
+  // seconds, far past this bound.
+  EXPECT_LT(Seconds, 4.0) << "processor seconds";
 }

@@ -80,6 +80,59 @@ TEST(EditorTakeMouse, ScrollingStopsAtTheEnds) {
   EXPECT_EQ(E.TopScreenLine(), 8) << "the last line shown on the last row";
 }
 
+// A left double click in the later hosts selects the word at the pointer by
+// their word delimiters (punctuation and blanks, not '$' or '_') and puts the
+// cursor at its end; off a word 3.0 takes the word that ends right before
+// the pointer, 2.0 the nearest one. The 1.7x host's own double click is not
+// modelled: the cursor goes to the pointer.
+TEST(EditorTakeMouse, TheLaterHostsDoubleClickSelectsAWordByTheirDelimiters) {
+  const std::u16string Line = u"one $g\u10D0m_x two.three  four";
+  struct Case {
+    const char *Why;
+    emu::HostProfile Host;
+    int X;
+    unsigned Buttons;
+    EditorBlock Block;
+    int CurPos;
+  } Cases[] = {
+      {"a word of any letters", emu::HostProfile::Later, 6, Left, Block(BTYPE_STREAM, 0, 4, 6, 1),
+       10},
+      {"2.0 alike", emu::HostProfile::Later20, 6, Left, Block(BTYPE_STREAM, 0, 4, 6, 1), 10},
+      {"on its first character", emu::HostProfile::Later, 4, Left,
+       Block(BTYPE_STREAM, 0, 4, 6, 1), 10},
+      {"on the delimiter after a word: that word", emu::HostProfile::Later, 14, Left,
+       Block(BTYPE_STREAM, 0, 11, 3, 1), 14},
+      {"on a blank after a blank: nothing", emu::HostProfile::Later, 21, Left,
+       Block(BTYPE_NONE, 0, 0, 0, 0), 21},
+      {"past the line's end: nothing", emu::HostProfile::Later, 40, Left,
+       Block(BTYPE_NONE, 0, 0, 0, 0), 40},
+      {"right at the line's end: the last word", emu::HostProfile::Later, 26, Left,
+       Block(BTYPE_STREAM, 0, 22, 4, 1), 26},
+      {"2.0 right at the line's end: nothing", emu::HostProfile::Later20, 26, Left,
+       Block(BTYPE_NONE, 0, 0, 0, 0), 26},
+      {"2.0 on a blank nearer the next word: that word", emu::HostProfile::Later20, 21, Left,
+       Block(BTYPE_STREAM, 0, 22, 4, 1), 26},
+      {"2.0 on a blank as near to both: the word before", emu::HostProfile::Later20, 10, Left,
+       Block(BTYPE_STREAM, 0, 4, 6, 1), 10},
+      {"2.0 on the delimiter after a word", emu::HostProfile::Later20, 14, Left,
+       Block(BTYPE_STREAM, 0, 11, 3, 1), 14},
+      {"the right button: no word", emu::HostProfile::Later, 6, Right,
+       Block(BTYPE_NONE, 0, 0, 0, 0), 6},
+      {"the 1.7x host: the cursor alone", emu::HostProfile::Classic, 6, Left,
+       Block(BTYPE_NONE, 0, 0, 0, 0), 6},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    EditorModel E;
+    E.SetProfile(C.Host);
+    E.SetUnicodeText(Line + u"\nnext");
+    E.TakeMouse(C.X, 1, C.Buttons, true);
+    EXPECT_EQ(BlockText(E.Block()), BlockText(C.Block));
+    EXPECT_EQ(E.CurLine(), 0);
+    EXPECT_EQ(E.CurPos(), C.CurPos);
+  }
+}
+
 // Alt+Shift+arrows: the block runs from the corner the cursor left.
 TEST(EditorMarkColumn, GrowsAndShrinksFromTheOtherCorner) {
   struct Step {

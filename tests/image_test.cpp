@@ -22,12 +22,23 @@ namespace {
 const struct {
   const char *Path;  // below dist/
   unsigned Budget;   // bytes
+  const char *Guid;  // the identity a plug-in carries; none for the library
 } Shipped[] = {
-    {"Marquee/Marquee.dll", 48 * 1024},
-    {"Courier/Courier.dll", 64 * 1024},
-    {"Almanac/Almanac.dll", 80 * 1024},
-    {"Almanac/Dialog.gen", 64 * 1024},
+    {"Marquee/Marquee.dll", 48 * 1024, MARQUEE_GUID},
+    {"Courier/Courier.dll", 64 * 1024, COURIER_GUID},
+    {"Almanac/Almanac.dll", 80 * 1024, ALMANAC_GUID},
+    {"Almanac/Dialog.gen", 64 * 1024, nullptr},
 };
+
+// What the later hosts parse as a plug-in's identity: 8-4-4-4-12 hex digits.
+bool IsGuidText(const std::string &Text) {
+  if (Text.size() != 36) return false;
+  for (size_t I = 0; I < Text.size(); I++) {
+    bool Dash = I == 8 || I == 13 || I == 18 || I == 23;
+    if (Dash ? Text[I] != '-' : !isxdigit((unsigned char)Text[I])) return false;
+  }
+  return true;
+}
 
 std::string Lower(std::string Text) {
   for (char &C : Text) C = (char)tolower((unsigned char)C);
@@ -187,5 +198,21 @@ TEST(ReleaseImage, EveryDllReportsItsVersion) {
       std::string Product = Value("ProductName"), Description = Value("FileDescription");
       EXPECT_EQ(Product, std::string(S.Path).substr(0, std::string(S.Path).find('/')));
       EXPECT_TRUE(Description != "(missing)" && !Description.empty());
+      // The later hosts show InternalName as the title, CompanyName as the
+      // author, and take PluginGUID as the identity macros call it by.
+      EXPECT_EQ(Value("CompanyName"), PLUGINS_MAKERS);
+      if (S.Guid) {
+        EXPECT_EQ(Value("InternalName"), Product);
+        EXPECT_EQ(Value("PluginGUID"), S.Guid);
+        EXPECT_TRUE(IsGuidText(S.Guid)) << S.Guid;
+      } else {
+        EXPECT_EQ(Value("PluginGUID"), "(missing)");
+      }
     }
+}
+
+TEST(ReleaseImage, EveryPluginHasAnIdentityOfItsOwn) {
+  std::set<std::string> Seen;
+  for (auto &S : Shipped)
+    if (S.Guid) EXPECT_TRUE(Seen.insert(Lower(S.Guid)).second) << S.Path;
 }

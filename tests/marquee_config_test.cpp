@@ -184,8 +184,8 @@ protected:
 
 TEST_F(MarqueeConfig, LanguageFileHasEveryMessage) {
   Load();
-  EXPECT_EQ(P->Messages.size(), 19u) << "messages 0 to 18, nothing more";
-  for (int N = 0; N <= 18; N++) EXPECT_FALSE(P->Msg(N).empty()) << N;
+  EXPECT_EQ(P->Messages.size(), 20u) << "messages 0 to 19, nothing more";
+  for (int N = 0; N <= 19; N++) EXPECT_FALSE(P->Msg(N).empty()) << N;
 }
 
 // ---- The configuration dialog
@@ -454,7 +454,6 @@ TEST_F(MarqueeConfig, TypeDialogAndEditing) {
       {VK_F4, Close(9, {{2, "*.pp"}, {7, "#65-#90"}}), {{"*.pp", "Pascal", "#65-#90"}, Two[1]}, "F4 edits"},
       {VK_RETURN, Close(10, {{4, "Delphi"}}), Two, "Cancel"},
       {VK_RETURN, Close(-1, {{4, "Delphi"}}), Two, "Esc"},
-      {VK_RETURN, Close(9, {{2, ""}, {4, "Delphi"}}), Two, "OK with an empty mask stores nothing"},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Why);
@@ -504,7 +503,7 @@ TEST_F(MarqueeConfig, TypeDialogAndEditing) {
 
 TEST_F(MarqueeConfig, InsertNeedsOkAndAMask) {
   const std::vector<FileTypeValues> One = {{"*.c", "C", ""}};
-  for (DialogAnswer A : {Close(10, {{2, "*.h"}}), Close(-1, {{2, "*.h"}}), Close(9, {{4, "No mask"}})}) {
+  for (DialogAnswer A : {Close(10, {{2, "*.h"}}), Close(-1, {{2, "*.h"}})}) {
     SCOPED_TRACE(A.Close);
     StoreTypes(One);
     Load();
@@ -515,6 +514,53 @@ TEST_F(MarqueeConfig, InsertNeedsOkAndAMask) {
     EXPECT_EQ(StoredTypes(), One);
     const DialogCall &D = CallsOf(UiCall::Dialog)[1]->DialogData;
     for (int K : {2, 4, 7}) EXPECT_STREQ(D.Items[K].Data, "") << "a new type starts empty";
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    DeleteRegistryTree(RootKey);
+  }
+}
+
+// OK with an empty mask stores nothing, says why and shows the dialog again
+// with what was typed; then a mask stores the type, Esc nothing.
+TEST_F(MarqueeConfig, OkWithAnEmptyMaskSaysWhyAndKeepsTheDialog) {
+  const std::vector<FileTypeValues> One = {{"*.c", "C", "a-z"}};
+  struct Case {
+    int Key;
+    DialogAnswer Then;
+    std::vector<FileTypeValues> After;
+    const char *Why;
+  } Cases[] = {
+      {VK_RETURN, Close(9, {{2, "*.pp"}}), {{"*.pp", "Delphi", "0-9"}}, "edit, then a mask"},
+      {VK_RETURN, Close(-1), One, "edit, then Esc"},
+      {VK_INSERT, Close(9, {{2, "*.pp"}}), {{"*.pp", "Delphi", "0-9"}, One[0]}, "insert, then a mask"},
+      {VK_INSERT, Close(10), One, "insert, then Cancel"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    StoreTypes(One);
+    Load();
+    QueueEnterFileTypes();
+    H.AnswerMenu(Press(0, C.Key));
+    H.AnswerDialog(Close(9, {{2, ""}, {4, "Delphi"}, {7, "0-9"}}));
+    H.AnswerMessage(0);
+    H.AnswerDialog(C.Then);
+    RunFileTypes();
+    auto Got = StoredTypes();
+    EXPECT_EQ(Got, C.After) << Describe(Got);
+    auto Messages = CallsOf(UiCall::Message);
+    ASSERT_EQ(Messages.size(), 1u);
+    const MessageCall &M = Messages[0]->MessageData;
+    ASSERT_EQ(M.Lines.size(), 3u);
+    EXPECT_EQ(M.Lines[0], "File type");
+    EXPECT_EQ(M.Lines[1], "A file type needs a mask, for example *.txt.");
+    EXPECT_EQ(M.ButtonsNumber, 1);
+    auto Dialogs = CallsOf(UiCall::Dialog);
+    ASSERT_EQ(Dialogs.size(), 4u);
+    const DialogCall &Again = Dialogs[2]->DialogData;
+    EXPECT_STREQ(Again.Items[2].Data, "");
+    EXPECT_EQ(Again.Items[2].Focus, -1) << "the mask field has the focus";
+    EXPECT_STREQ(Again.Items[4].Data, "Delphi");
+    EXPECT_STREQ(Again.Items[7].Data, "0-9");
     ExpectNoEmulatorFailures();
     H.Reset();
     DeleteRegistryTree(RootKey);

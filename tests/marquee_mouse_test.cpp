@@ -338,7 +338,12 @@ TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
     H.Editor.SetText(InEditorTable(std::string(C.Line) + "\nnext\n"));
     H.Editor.SetOptions(C.Options);
     Send(P, {Press(C.X, 1, C.Buttons), Release(C.X, 1), Double(C.X, 1, C.Buttons, 0, C.Result)});
-    ExpectBlock(C.Block);
+    // A double click Marquee leaves is the host's: 3.0's own selects the
+    // word before the cursor at the line's end.
+    if (C.Result == 0 && Profile() == HostProfile::Later)
+      ExpectBlock(Block(BTYPE_STREAM, 0, 0, C.CurPos, 1));
+    else
+      ExpectBlock(C.Block);
     ExpectCursor(0, C.CurPos);
   }
 }

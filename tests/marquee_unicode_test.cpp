@@ -289,3 +289,57 @@ TEST_F(MarqueeHostCopy, OwnFormatsInThe17xHostsAndWhereTheHostsCopyFails) {
       << "the cut still keeps every character";
   ExpectNoEmulatorFailures();
 }
+
+// A double click on a word of letters the ANSI page lacks (each '?' in the
+// line the layer hands over) selects what the later host's own double click
+// selects there; Marquee's word characters still decide for everything the
+// page carries, and a real '?' is no letter. The 1.7x hosts hold no such
+// letters: a '?' there is a '?', and Marquee asks the host nothing.
+TEST_F(MarqueeUnicode, DoubleClickOnLettersThePageLacksTakesTheHostsWord) {
+  const std::u16string Georgian = u"one \u10D2\u10D0\u10DB\u10D0 two";
+  struct Case {
+    std::u16string Line;
+    int X;
+    DWORD Button;
+    int Start, Width, CursorAfter;  // the block: real positions, or screen columns for a column
+    const char *Why;
+  } Cases[] = {
+      {Georgian, 6, L, 4, 4, 8, "Georgian"},
+      {Georgian, 4, L, 4, 4, 8, "on its first letter"},
+      {Georgian, 8, L, 4, 4, 8, "on the blank after it"},
+      {Georgian, 6, R, 4, 4, 8, "as a column"},
+      {Georgian, 1, L, 0, 3, 3, "on a word the page carries"},
+      {u"say abc\u0433\u0434\u0435xyz now", 8, L, 4, 9, 13, "Latin and Cyrillic in one word"},
+      {u"cost $\u10D2\u10D0\u10DB here", 7, L, 6, 3, 9, "a '$' the host takes and Marquee does not"},
+      {u"why? \u10D2\u10D0 ok", 6, L, 5, 2, 7, "a real '?' beside it"},
+      {u"why? \u10D2\u10D0 ok", 3, L, 0, 3, 3, "on a real '?'"},
+      {u"a\tb \u10D2\u10D0", 10, R, 10, 2, 6, "as a column after a tab"},
+  };
+  for (HostProfile Host : {HostProfile::Later, HostProfile::Later20}) {
+    for (const Case &C : Cases) {
+      SCOPED_TRACE(std::string(ProfileName(Host)) + ": " + C.Why);
+      ResetHost();
+      H.Profile = Host;
+      Plugin *P = LoadWithMethod(1);
+      ASSERT_TRUE(P);
+      H.Editor.SetCodePage(Utf8CodePage);
+      H.Editor.SetUnicodeText(C.Line + u"\nnext");
+      Send(P, {Press(C.X, 1, C.Button), Release(C.X, 1), Double(C.X, 1, C.Button), Release(C.X, 1)});
+      ExpectNoEmulatorFailures();
+      ExpectBlock(Block(C.Button == L ? BTYPE_STREAM : BTYPE_COLUMN, 0, C.Start, C.Width, 1));
+      ExpectCursor(0, C.CursorAfter);
+    }
+  }
+  for (HostProfile Host : {HostProfile::Classic, HostProfile::Early}) {
+    SCOPED_TRACE(ProfileName(Host));
+    ResetHost();
+    H.Profile = Host;
+    Plugin *P = LoadWithMethod(1);
+    ASSERT_TRUE(P);
+    H.Editor.SetText("one ???? two\r\nnext");
+    Send(P, {Press(6, 1, L), Release(6, 1), Double(6, 1, L), Release(6, 1)});
+    ExpectBlock(Block(BTYPE_STREAM, 0, 0, 3, 1));
+    for (const EditorCall &Call : H.Editor.Calls())
+      EXPECT_NE(Call.Command, ECTL_PROCESSINPUT) << "the host was asked";
+  }
+}

@@ -216,7 +216,70 @@ HelpFile CheckHelpFile(const std::string &Path) {
   return H;
 }
 
+// A help line as the host shows it: "#" marks and a link's topic gone.
+std::string HelpLineShown(const std::string &T) {
+  std::string Shown;
+  for (size_t I = 0; I < T.size(); I++) {
+    if ((T[I] == '#' || T[I] == '~') && I + 1 < T.size() && T[I + 1] == T[I]) Shown += T[++I];
+    else if (T[I] == '#' || T[I] == '~') continue;
+    else if (T[I] == '@' && I > 0 && T[I - 1] == '~') {
+      size_t End = T.find('@', I + 1);
+      if (End == std::string::npos) break;
+      I = End;
+    } else Shown += T[I];
+  }
+  return Shown;
+}
+
+// A table is a run of lines indented by three blanks or more. Each row (a
+// line indented by three) starts its second column after a gap of two blanks
+// or more, and every row and every line that goes on in the second column
+// starts it in the same place. Where a row has no such gap or another place,
+// its line number.
+std::vector<size_t> TableRowsOutOfLine(const std::vector<std::string> &Lines) {
+  std::vector<size_t> Faults;
+  size_t N = 0;
+  while (N < Lines.size()) {
+    if (Lines[N].compare(0, 3, "   ") != 0) {
+      N++;
+      continue;
+    }
+    std::vector<std::pair<size_t, std::string>> Table;
+    for (; N < Lines.size() && Lines[N].compare(0, 3, "   ") == 0; N++)
+      Table.push_back({N + 1, HelpLineShown(Lines[N])});
+    size_t Column = 0;
+    std::vector<std::pair<size_t, size_t>> Starts;  // line, second column
+    for (auto &Row : Table) {
+      const std::string &T = Row.second;
+      if (T.size() > 3 && T[3] != ' ') {
+        size_t Gap = T.find("  ", 3);
+        size_t Second = Gap == std::string::npos ? Gap : T.find_first_not_of(' ', Gap);
+        Starts.push_back({Row.first, Second});
+      } else {
+        Starts.push_back({Row.first, T.find_first_not_of(' ')});
+      }
+    }
+    bool HasRows = false;
+    for (auto &Row : Table) HasRows |= Row.second.size() > 3 && Row.second[3] != ' ';
+    if (!HasRows) continue;
+    for (auto &S : Starts)
+      if (S.second != std::string::npos && !Column) Column = S.second;
+    for (auto &S : Starts)
+      if (S.second != Column) Faults.push_back(S.first);
+  }
+  return Faults;
+}
+
 }  // namespace
+
+TEST(Release, MarqueeHelpTablesKeepTheirColumns) {
+  for (const char *Language : {"Eng", "Rus"}) {
+    std::string Path = DistPath(std::string("Marquee/Marquee") + Language + ".hlf");
+    SCOPED_TRACE(Path);
+    for (size_t Line : TableRowsOutOfLine(Lines(ReadFile(Path))))
+      ADD_FAILURE() << "line " << Line << " is out of line with its table";
+  }
+}
 
 TEST(Release, EveryPluginHasEnglishAndRussianLanguageFilesThatPairUp) {
   std::vector<std::string> Folders = PluginFolders();

@@ -7,6 +7,8 @@
 #include "almanac_fixture.h"
 #include "netstub/netstub.h"
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -212,6 +214,7 @@ public:
   using AlmanacTest::Menu;
   using HostTest::H;
   using HostTest::SetDWord;
+  using HostTest::SetString;
 };
 
 const char *Office = R"(
@@ -243,6 +246,11 @@ const Screen Table[] = {
      T.Dialog(6), T.Press(VK_INSERT), T.Dialog(-1), T.Esc(), T.Dialog(-1);
      T.LoadMarquee()->Configure(0);
    }, 2, "Edit"},
+  {"MarqueeEmptyMask", [](Screens &T) {
+     T.Dialog(6), T.Press(VK_INSERT), T.Dialog(9), T.H.AnswerMessage(0), T.Dialog(-1), T.Esc(),
+         T.Dialog(-1);
+     T.LoadMarquee()->Configure(0);
+   }, 3, "Edit"},
   {"MarqueeDeleteQuestion", [](Screens &T) {
      T.Dialog(6), T.Press(VK_DELETE), T.H.AnswerMessage(-1), T.Esc(), T.Dialog(-1);
      T.LoadMarquee()->Configure(0);
@@ -306,8 +314,14 @@ const Screen Table[] = {
      T.Menu(1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 1, "Formats"},
+  {"AlmanacFormatsMenuLongNames", [](Screens &T) {
+     T.SetString(T.Key("Format3"), "Name", std::string(80, 'N'));
+     T.SetString(T.Key("Format3"), "Format", std::string(70, 'f'));
+     T.Menu(1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 1, "Formats"},
   {"AlmanacFormatDialog", [](Screens &T) {
-     T.Menu(1), T.Menu(1), T.Dialog(-1);
+     T.Menu(1), T.Menu(1), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
   {"AlmanacDeleteQuestion", [](Screens &T) {
@@ -315,7 +329,7 @@ const Screen Table[] = {
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "Formats"},
   {"AlmanacStandardFormatDialog", [](Screens &T) {
-     T.Menu(1), T.Menu(0), T.Dialog(-1);
+     T.Menu(1), T.Menu(0), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 2, "FormatDialog"},
   {"AlmanacCalendarFormat", [](Screens &T) {
@@ -334,6 +348,18 @@ const Screen Table[] = {
      T.Menu(2, MenuAnswer::BreakKey, VK_F4), T.Dialog(-1), T.Esc();
      T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
    }, 1, "Indicator"},
+  {"AlmanacIndicatorPauseRefused", [](Screens &T) {
+     T.Menu(2, MenuAnswer::BreakKey, VK_F4);
+     T.Dialog(MainItem("Indicator", 20), {{MainItem("Indicator", 7), "abc"}});
+     T.H.AnswerMessage(0), T.Dialog(-1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 2, "Indicator"},
+  {"AlmanacIndicatorXRefused", [](Screens &T) {
+     T.Menu(2, MenuAnswer::BreakKey, VK_F4);
+     T.Dialog(MainItem("Indicator", 20), {{MainItem("Indicator", 8), "-1"}});
+     T.H.AnswerMessage(0), T.Dialog(-1), T.Esc();
+     T.LoadAlmanac()->OpenPlugin(OPEN_EDITOR, 0);
+   }, 2, "Indicator"},
   {"AlmanacColours", [](Screens &T) {
      T.Menu(2, MenuAnswer::BreakKey, VK_F4);
      T.Dialog(MainItem("Indicator", 20), {}, {{MainItem("Indicator", 12), 1}});
@@ -392,5 +418,62 @@ INSTANTIATE_TEST_SUITE_P(All, Screens, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<ScreenCase> &Info) {
                            return std::string(Info.param.S->Name) + "_" + Info.param.Language;
                          });
+
+// The words of a help topic as the host shows them: highlight marks gone.
+std::string HelpTopicText(const std::string &Path, const std::string &Topic) {
+  std::ifstream In(Path, std::ios::binary);
+  std::string Line, Text;
+  bool Inside = false;
+  while (std::getline(In, Line)) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (!Line.empty() && Line[0] == '@') {
+      Inside = Line.substr(1) == Topic;
+      continue;
+    }
+    if (!Inside) continue;
+    for (size_t I = 0; I < Line.size(); I++) {
+      if (Line[I] == '#' && I + 1 < Line.size() && Line[I + 1] == '#') Text += Line[++I];
+      else if (Line[I] != '#') Text += Line[I];
+    }
+    Text += '\n';
+  }
+  return Text;
+}
+
+// The choices of Marquee's configuration dialog are named as the dialog shows
+// them, word for word, in the topic its F1 opens and in the one that explains
+// the schemes, in each language.
+class DialogWords : public HostTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(DialogWords, MarqueeHelpNamesTheSchemesAsTheDialogShowsThem) {
+  H.SetLanguage(GetParam());
+  DialogAnswer Esc;
+  Esc.Close = -1;
+  H.AnswerDialog(Esc);
+  ASSERT_TRUE(LoadMarquee());
+  H.Plugins[0]->Configure(0);
+  ExpectNoEmulatorFailures();
+  ASSERT_FALSE(H.Calls.empty());
+  const DialogCall &D = H.Calls[0].DialogData;
+  std::string File =
+      DistPath(std::string("Marquee/Marquee") + (GetParam()[0] == 'E' ? "Eng" : "Rus") + ".hlf");
+  for (const std::string &Topic : {D.HelpTopic, std::string("Schemes")}) {
+    SCOPED_TRACE(Topic);
+    std::string Help = HelpTopicText(File, Topic);
+    ASSERT_FALSE(Help.empty()) << "the help has no topic " << Topic;
+    int Choices = 0;
+    for (const FarDialogItem &I : D.Items) {
+      if (I.Type != DI_RADIOBUTTON) continue;
+      std::string Label = I.Data;
+      Label.erase(std::remove(Label.begin(), Label.end(), '&'), Label.end());
+      EXPECT_NE(Help.find(Label), std::string::npos)
+          << "the help does not name \"" << ToUtf8(Label) << "\"";
+      Choices++;
+    }
+    EXPECT_GT(Choices, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogWords, ::testing::Values("English", "Russian"));
 
 }  // namespace

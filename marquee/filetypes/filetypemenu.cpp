@@ -193,8 +193,15 @@ bool EditFileType(char **Mask, char **Description, char **Charset) {
       TagInt(DI_BUTTON), TagInt(0), TagInt(10), TagInt(0), TagBool(No), TagBool(No),
       TagInt(DIF_CENTERGROUP), TagInt(MCancel),
   };
-  int Result = RunDialog("Edit", Items, sizeof Items / sizeof *Items, -1);
-  bool Accepted = Result == EditOkButton && *Mask && **Mask;
+  // OK with an empty mask says why nothing can be stored and shows the
+  // dialog again with what was typed.
+  int Result;
+  while ((Result = RunDialog("Edit", Items, sizeof Items / sizeof *Items, -1)) == EditOkButton &&
+         !(*Mask && **Mask)) {
+    const TaggedValue Lines[] = {TagInt(MEditTitle), TagInt(MEmptyMask), TagInt(MOk)};
+    ShowMessageBox(FMSG_WARNING, "Edit", Lines, sizeof Lines / sizeof *Lines, 1);
+  }
+  bool Accepted = Result == EditOkButton;
   // A notation left as shown keeps its stored characters, also those that
   // have no counterpart in the console's character set.
   if (Accepted && strcmp(Edited, Shown) != 0) {

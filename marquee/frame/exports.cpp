@@ -114,11 +114,21 @@ int WINAPI Configure(int) {
 
 static void RunMouseEvent(void *Context) { HandleMouseEvent((MouseEventContext *)Context); }
 
+// An event that arrives while Marquee handles another is one Marquee handed
+// the host's editor itself (ECTL_PROCESSINPUT offers it to every plug-in
+// first, and a mouse record once more before the editor takes it): the
+// editor's to handle.
+static int EventsInHand;
+
 int WINAPI ProcessEditorInput(const INPUT_RECORD *Rec) {
+  if (EventsInHand) return 0;
   MouseEventContext Context;
   memset(&Context, 0, sizeof Context);
   Context.Event = Rec;
-  if (!RunGuarded(RunMouseEvent, &Context)) ShowErrorBoxFor(MErrorEditorInput);
+  EventsInHand++;
+  bool Done = RunGuarded(RunMouseEvent, &Context);
+  EventsInHand--;
+  if (!Done) ShowErrorBoxFor(MErrorEditorInput);
   return Context.Result;
 }
 

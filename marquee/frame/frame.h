@@ -32,6 +32,7 @@ enum {
   MErrorTitle = 16,
   MErrorEditorInput = 17,
   MErrorOpen = 18,
+  MEmptyMask = 19,
 };
 
 const char *GetMsgText(int MsgNumber);

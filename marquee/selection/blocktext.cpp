@@ -93,32 +93,36 @@ void CollapseLineBreaks(char *Text) {
 }
 
 void FindWord(const unsigned char *Text, int Length, int Cursor, const unsigned char *WordChars,
-              int *Start, int *End) {
+              int *Start, int *End, const unsigned char *Letters) {
+  struct Word {
+    const unsigned char *Text, *Chars, *Letters;
+    bool At(int I) const { return (Letters && Letters[I]) || Chars[Text[I]]; }
+  } W = {Text, WordChars, Letters};
   int N = Length > 0 ? Length : 0;
   if (Cursor < 0) Cursor = 0;
   if (Cursor > N) Cursor = N;  // the host may report any position; Cursor + 1 must not overflow
   int I = Cursor < N - 1 ? Cursor : N - 1;
-  while (I >= 0 && !WordChars[Text[I]]) I--;
+  while (I >= 0 && !W.At(I)) I--;
   if (I < 0) {
     // Nothing at or left of the cursor: the next word to the right.
     int J = Cursor + 1 < N ? Cursor + 1 : N;
-    while (J < N && !WordChars[Text[J]]) J++;
+    while (J < N && !W.At(J)) J++;
     if (J == N) {
       *Start = 0;
       *End = N;
       return;
     }
     int E = J + 1;
-    while (E < N && WordChars[Text[E]]) E++;
+    while (E < N && W.At(E)) E++;
     *Start = J;
     *End = E;
     return;
   }
   int S = I - 1;
-  while (S >= 0 && WordChars[Text[S]]) S--;
+  while (S >= 0 && W.At(S)) S--;
   *Start = S + 1;
   int E = I + 1;
   if (I == Cursor)
-    while (E < N && WordChars[Text[E]]) E++;
+    while (E < N && W.At(E)) E++;
   *End = E;
 }

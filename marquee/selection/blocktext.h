@@ -38,8 +38,10 @@ void CollapseLineBreaks(char *Text);
 
 // The word around real position Cursor of a line of Length characters, by
 // the set WordChars (256 flags): *Start and *End (exclusive). Without any word
-// character the whole line.
+// character the whole line. Letters, where given (Length flags), marks the
+// positions that are word characters whatever their code: letters the text
+// could not carry in its code page.
 void FindWord(const unsigned char *Text, int Length, int Cursor, const unsigned char *WordChars,
-              int *Start, int *End);
+              int *Start, int *End, const unsigned char *Letters = NULL);
 
 #endif

@@ -35,6 +35,27 @@ bool RunHostCopy() {
   return GetClipboardSequenceNumber() != Before;
 }
 
+bool RunHostWordSelection(const MOUSE_EVENT_RECORD &Mouse, int *Start, int *End) {
+  INPUT_RECORD Click;
+  memset(&Click, 0, sizeof Click);
+  Click.EventType = MOUSE_EVENT;
+  Click.Event.MouseEvent.dwMousePosition = Mouse.dwMousePosition;
+  Click.Event.MouseEvent.dwButtonState = FROM_LEFT_1ST_BUTTON_PRESSED;
+  Click.Event.MouseEvent.dwEventFlags = DOUBLE_CLICK;
+  if (!StartupInfo.EditorControl(ECTL_PROCESSINPUT, &Click)) return false;
+  EditorInfo Info;
+  ReadEditorInfo(&Info);
+  if (Info.BlockType != BTYPE_STREAM || Info.BlockStartLine != Info.CurLine) return false;
+  EditorGetString Line;
+  GetEditorString(Info.CurLine, &Line);
+  // Through the line's end (-1) the word would hold its break: no word.
+  if (Line.SelStart < 0 || Line.SelEnd <= Line.SelStart || Line.SelEnd > Line.StringLength)
+    return false;
+  *Start = Line.SelStart;
+  *End = Line.SelEnd;
+  return true;
+}
+
 // What a paste changes, whichever way it went: a stream moves the cursor,
 // rows lengthen the cursor's line (or add lines at the end).
 struct EditorState {

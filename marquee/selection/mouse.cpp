@@ -5,6 +5,7 @@
 #include "selection/blocks.h"
 #include "selection/blocktext.h"
 #include "selection/editor.h"
+#include "selection/hostcommands.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -92,6 +93,17 @@ static void SelectWord(MouseEventContext *Context, int X, int Y, DWORD Buttons) 
   if (!Text) return;
   if (Length) memcpy(Text, Line.StringText, (size_t)Length);
   Text[Length] = 0;
+  // A later host hands the line over in a code page of one byte per
+  // character, and each letter the page lacks arrives as '?'. Its own double
+  // click knows them (a real '?' ends its words): the '?' inside the word it
+  // selects are letters. Every character the page carries stays Marquee's.
+  unsigned char *Letters = NULL;
+  int HostStart, HostEnd;
+  if (Length && memchr(Text, '?', (size_t)Length) && GetHostMajorVersion() >= 2 &&
+      RunHostWordSelection(Context->Event->Event.MouseEvent, &HostStart, &HostEnd)) {
+    Letters = (unsigned char *)calloc((size_t)Length, 1);
+    for (int I = HostStart; Letters && I < HostEnd; I++) Letters[I] = Text[I] == '?';
+  }
   // Word characters are ANSI codes: a line of another table goes to OEM
   // through the host, then to ANSI (an ANSI one is taken as it is: the OEM
   // page may lack some of its letters).
@@ -101,7 +113,8 @@ static void SelectWord(MouseEventContext *Context, int X, int Y, DWORD Buttons) 
     OemToCharBuffA(Text, Text, (DWORD)Length + 1);
   }
   int Start, End;
-  FindWord((const unsigned char *)Text, Length, Info.CurPos, WordChars, &Start, &End);
+  FindWord((const unsigned char *)Text, Length, Info.CurPos, WordChars, &Start, &End, Letters);
+  free(Letters);
   free(Text);
 
   if (Buttons == FROM_LEFT_1ST_BUTTON_PRESSED)

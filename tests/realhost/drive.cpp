@@ -7,6 +7,7 @@
 // no console or pipe conversion touches them.
 #include <windows.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -303,6 +304,52 @@ static bool SetRegistry(const std::vector<std::string> &A) {
   return R == ERROR_SUCCESS;
 }
 
+// One entry of the system's process list (SystemProcessInformation), as far
+// as the memory counters.
+struct SystemProcess {
+  ULONG NextEntryOffset, NumberOfThreads;
+  LARGE_INTEGER WorkingSetPrivateSize, Reserved1, Reserved2, CreateTime, UserTime, KernelTime;
+  UNICODE_STRING ImageName;
+  LONG BasePriority;
+  HANDLE UniqueProcessId, InheritedFromUniqueProcessId;
+  ULONG HandleCount, SessionId;
+  ULONG_PTR UniqueProcessKey;
+  SIZE_T PeakVirtualSize, VirtualSize;
+  ULONG PageFaultCount;
+  SIZE_T PeakWorkingSetSize, WorkingSetSize, QuotaPeakPagedPoolUsage, QuotaPagedPoolUsage,
+      QuotaPeakNonPagedPoolUsage, QuotaNonPagedPoolUsage, PagefileUsage, PeakPagefileUsage;
+};
+
+// The host process's memory and handles from the system's process list
+// (Wine answers the per-process queries for another process with zeros):
+// "ok WORKINGSET PRIVATE HANDLES VIRTUAL CPU": bytes, a count, and the
+// processor time it has used in milliseconds. PRIVATE is the
+// commit charge (PagefileUsage: private bytes; under Wine the process's
+// anonymous resident memory and its swap).
+static std::string Usage() {
+  if (!HostProcessId) return "error not attached";
+  typedef LONG(WINAPI * QueryFn)(int, void *, ULONG, ULONG *);
+  QueryFn Query = (QueryFn)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
+  if (!Query) return "error no NtQuerySystemInformation";
+  std::vector<char> Buffer(1 << 16);
+  LONG Status;
+  ULONG Needed = 0;
+  while ((Status = Query(5 /* SystemProcessInformation */, Buffer.data(), (ULONG)Buffer.size(), &Needed)) ==
+         (LONG)0xC0000004 /* STATUS_INFO_LENGTH_MISMATCH */)
+    Buffer.resize(Buffer.size() * 2 > Needed ? Buffer.size() * 2 : Needed + 4096);
+  if (Status < 0) return "error NtQuerySystemInformation " + std::to_string(Status);
+  for (size_t Offset = 0;;) {
+    const SystemProcess *P = (const SystemProcess *)(Buffer.data() + Offset);
+    if ((DWORD)(ULONG_PTR)P->UniqueProcessId == HostProcessId)
+      return "ok " + std::to_string((unsigned long long)P->WorkingSetSize) + " " +
+             std::to_string((unsigned long long)P->PagefileUsage) + " " + std::to_string(P->HandleCount) +
+             " " + std::to_string((unsigned long long)P->VirtualSize) + " " +
+             std::to_string((P->UserTime.QuadPart + P->KernelTime.QuadPart) / 10000);
+    if (!P->NextEntryOffset) return "error the host is not in the process list";
+    Offset += P->NextEntryOffset;
+  }
+}
+
 static std::string Run(const std::string &Line) {
   std::vector<std::string> A = Words(Line);
   if (A.empty()) return "error empty command";
@@ -334,6 +381,7 @@ static std::string Run(const std::string &Line) {
     CloseHandle(P);
     return R == WAIT_OBJECT_0 ? "ok" : "error the host is still running";
   }
+  if (C == "usage") return Usage();
   if (Input == INVALID_HANDLE_VALUE) return "error not attached";
   if (C == "mouse") {
     // mouse X Y BUTTONS [FLAGS [MODS]]
@@ -385,6 +433,13 @@ static std::string Run(const std::string &Line) {
     }
     long long Micro = (Taken.QuadPart - LastInput.QuadPart) * 1000000 / Frequency.QuadPart;
     return "ok " + std::to_string(Micro);
+  }
+  if (C == "cursor") {
+    // The cursor's cell in the visible window: "ok X Y".
+    CONSOLE_SCREEN_BUFFER_INFO Info;
+    if (!GetConsoleScreenBufferInfo(Output, &Info)) return "error screen";
+    return "ok " + std::to_string(Info.dwCursorPosition.X - Info.srWindow.Left) + " " +
+           std::to_string(Info.dwCursorPosition.Y - Info.srWindow.Top);
   }
   if (C == "screen" || C == "attrs") {
     std::string S;

@@ -52,6 +52,12 @@ class Host:
 
 
 FAR3 = dict(
+    # As its users have it: with its macro engine (lua51.dll, luafar3.dll and
+    # lpeg.dll beside Far.exe, Plugins/luamacro beside the plug-ins), from
+    # REAL_HOST_DIR/macros/<arch>.
+    macro_engine=True,
+    # A macro file the engine reads at start, below the roaming profile.
+    macro_file="AppData/Roaming/Far Manager/Profile/Macros/scripts/tier.lua",
     plugins_key=r"Software\Far Manager\Plugins",
     # Settings go on the command line, -set:Section.Name=value.
     settings_key=None,
@@ -70,6 +76,8 @@ FAR3 = dict(
 )
 
 FAR2 = dict(
+    macro_engine=False,
+    macro_file=None,
     plugins_key=r"Software\Far2\Plugins",
     # No -set: switch: the settings are registry values it reads at start,
     # "Editor.PersistentBlocks" the value PersistentBlocks of
@@ -179,6 +187,17 @@ class Tier:
         os.makedirs(plugins)
         for name in ("Marquee", "Courier", "Almanac"):
             shutil.copytree(os.path.join(self.args.dist[self.host.arch], name), os.path.join(plugins, name))
+        if self.host.macro_engine:
+            engine = os.path.join(self.args.root, "macros", self.host.arch)
+            if not os.path.isdir(os.path.join(engine, "Plugins", "luamacro")):
+                raise Failure("no macro engine in %s" % engine)
+            for dll in ("lua51.dll", "luafar3.dll", "lpeg.dll"):
+                shutil.copy(os.path.join(engine, dll), far)
+                os.chmod(os.path.join(far, dll), 0o644)
+            shutil.copytree(os.path.join(engine, "Plugins", "luamacro"), os.path.join(plugins, "luamacro"))
+            for root, dirs, files in os.walk(os.path.join(plugins, "luamacro")):
+                for n in dirs + files:
+                    os.chmod(os.path.join(root, n), 0o755 if n in dirs else 0o644)
         self.plugins = plugins
         self.files = os.path.join(self.work, "files")
         os.makedirs(self.files, exist_ok=True)
@@ -213,16 +232,30 @@ class Tier:
 
     # ---- one run of the host ----
     def start_host(self, text=None, data=None, name="file.txt", settings=None, lang="English",
-                   registry=(), locale=None, size=(COLS, ROWS), network=None):
+                   registry=(), locale=None, size=(COLS, ROWS), macros=None, network=None):
         """Starts the host on a new file (text as UTF-8 with a byte order mark,
         or raw data) with host settings ({"Section.Name": value}, as the
         host takes them) and plug-in registry values: (plugin, kind, name,
-        value) with kind dword or sz, on a terminal of size (columns, rows).
+        value) with kind dword or sz, on a terminal of size (columns, rows);
+        macros: the text of a macro file for the engine (none: no file);
         network: a script for the stand-in LAN Manager (its lines, e.g.
         "refuse | bob | 2273")."""
         self.stop_host()
         host = self.host
         d = self.driver
+        if host.macro_file:
+            for user in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*")):
+                if os.path.basename(user) == "Public":
+                    continue
+                path = os.path.join(user, host.macro_file)
+                if os.path.exists(path):
+                    os.remove(path)
+                if macros is not None:
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(macros)
+        elif macros is not None:
+            raise Failure("%s runs no macros" % host.name)
         # Each run starts as on a new installation; the menu texts then follow
         # this run's language.
         for folder in host.fresh_folders:
@@ -439,15 +472,16 @@ class Tier:
 SCENARIOS = []
 
 
-def scenario(name, cases=None):
+def scenario(name, cases=None, when=None):
     """Registers fn(tier[, case]) as one scenario, or one per case of a table
-    (a list of (label, case))."""
+    (a list of (label, case)); when(host), if given, says in which hosts it
+    runs (the others do not count it)."""
     def register(fn):
         if cases is None:
-            SCENARIOS.append((name, fn, None))
+            SCENARIOS.append((name, fn, None, when))
         else:
             for label, case in cases:
-                SCENARIOS.append(("%s[%s]" % (name, label), fn, case))
+                SCENARIOS.append(("%s[%s]" % (name, label), fn, case, when))
         return fn
     return register
 
@@ -457,7 +491,9 @@ def run_scenarios(tier, chosen, repeat):
     the failures and the number passed."""
     passed, failures = 0, []
     for run in range(repeat):
-        for name, fn, case in chosen:
+        for name, fn, case, when in chosen:
+            if when and not when(tier.host):
+                continue
             label = "%s %s" % (tier.host.name, name)
             start = time.monotonic()
             try:

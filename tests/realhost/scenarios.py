@@ -740,6 +740,38 @@ def almanac_formats_menu(t):
     wait_file_one_of(t, {"[%s]text\r\n" % y for y in (before, today("%Y"))})
 
 
+@scenario("almanac-format-dialog")
+def almanac_format_dialog(t):
+    """Esc in the format dialog goes back to the formats menu; F4, a format
+    typed and Enter (the dialog's default, Deliver) store the slot and
+    deliver it."""
+    t.start_host("text\r\n", registry=almanac(
+        ("Format2", "sz", "Name", "Two"), ("Format2", "sz", "Format", "%%2"),
+        ("Format2", "dword", "Mode", 0x10000)))  # by origin, with the dialog
+    m = messages(t, "Almanac", "English")
+    open_almanac(t)
+    highlight(t, m[2][2:])
+    t.key("ENTER")
+    highlight(t, "Two")
+    t.key("ENTER")
+    wait_text(t, m[18])  # the dialog's Format field
+    t.key("ESC")
+    t.wait_screen("the formats menu again", lambda s: not find_text(s, m[18]) and find_text(s, "Two"))
+    highlight(t, "Two")
+    t.key("F4")
+    wait_text(t, m[18])
+    t.key("DOWN")  # from the name onto the format
+    t.key("Y", "c")  # empties the field
+    t.type("<%Y>")
+    before = today("%Y")
+    t.key("ENTER")
+    wait_file_one_of(t, {"<%s>text\r\n" % y for y in (before, today("%Y"))})
+    open_almanac(t)
+    highlight(t, m[2][2:])
+    t.key("ENTER")
+    wait_text(t, "<%s>" % today("%Y"), "the slot's new sample in the formats menu")
+
+
 def calendar_day(t):
     open_almanac(t)
     highlight(t, "Calendar...")
@@ -899,6 +931,53 @@ def unicode_copy(t, fn):
 
 
 # ---------------------------------------------------------------------------
+# Words of letters the ANSI page lacks, in a UTF-8 file: the layer hands
+# Marquee each line in that page, where they arrive as "?". A double click
+# takes what the host's own double click takes on the same text (its word
+# delimiters: blanks and punctuation), a third click the line; Marquee's word
+# characters still decide for every character the page carries ("$" is none
+# of them, though the host would take it). The clipboard (scheme 2 and 3
+# copy on the release) and the block the host then holds both show it.
+
+GEORGIAN = "one გამარჯობა two"
+MIXED = "say abcгдеxyz now"
+DOLLAR = "cost $გამ here"
+
+
+def w_word(x, button=LEFT):
+    def gesture(t):
+        t.double_click(x, 1, button)
+    return gesture
+
+
+def w_third(x):
+    def gesture(t):
+        t.double_click(x, 1)
+        t.press(x, 1)
+        t.release(x, 1)
+    return gesture
+
+
+WORDS = [
+    ("georgian", GEORGIAN, w_word(6), 2, "გამარჯობა"),
+    ("georgian-column", GEORGIAN, w_word(6, RIGHT), 4, "გამარჯობა\r\n"),
+    ("georgian-line", GEORGIAN, w_third(6), 2, GEORGIAN + "\r\n"),
+    ("mixed", MIXED, w_word(8), 2, "abcгдеxyz"),
+    ("dollar-no-word-character", DOLLAR, w_word(7), 2, "გამ"),
+]
+
+
+@scenario("words-any-script", [(w[0], w[1:]) for w in WORDS])
+def words_any_script(t, case):
+    line, gesture, method, want = case
+    t.start_host(joined([line, "next"]), registry=marquee(method))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    gesture(t)
+    t.wait_clipboard_text(want)
+    expect("the block (the host's own copy of it)", host_copy(t), want)
+
+
+# ---------------------------------------------------------------------------
 # A new user's first use of each plug-in, with fresh settings, in English and
 # in Russian (code pages 1251 and 866).
 
@@ -1021,3 +1100,121 @@ def first_use_almanac(t, lang):
     clock = re.compile(r".*\d\d:\d\d:\d\d$")
     t.wait_screen("the time on the screen", lambda s: clock.match(s[0].rstrip()))
     t.wait_screen("the time gone", lambda s: not clock.match(s[0].rstrip()), timeout=60)
+
+
+# ---------------------------------------------------------------------------
+# Macros: the 3.0 host's engine calls a plug-in by its identity, from a key
+# bound in a macro file (the editor) or from the command line (the panels).
+
+def version_h():
+    """The makers and each plug-in's identity, as version.h names them."""
+    import os
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "version.h")) as f:
+        text = f.read()
+    return dict(re.findall(r'#define (\w+) "([^"]*)"', text))
+
+
+IDENTITY = version_h()
+MACRO_KEY = "CtrlShiftF12"
+
+
+def has_macros(host):
+    return host.macro_engine
+
+
+def editor_macro(call):
+    return 'Macro { area="Editor"; key="%s"; action=function() %s end }\n' % (MACRO_KEY, call)
+
+
+def lua_call(fn, plugin, *args):
+    return "%s(%s)" % (fn, ", ".join('"%s"' % a for a in (IDENTITY[plugin.upper() + "_GUID"],) + args))
+
+
+def almanac_slots():
+    return almanac(("Format3", "sz", "Name", "Year"), ("Format3", "sz", "Format", "<%Y>"),
+                   ("Format3", "dword", "Mode", 0x10000),
+                   ("Format11", "sz", "Format", "{%Y}"), ("Format11", "dword", "Mode", 0x10000),
+                   ("Auto", "dword", "Custom", 1), ("Auto", "sz", "Format", "[%Y]"))
+
+
+# call, what the macro passes, what lands before "text" (the year in its
+# brackets), whether the menu comes first (Enter takes its first item)
+ALMANAC_MACROS = [
+    ("call", ("Plugin.Call", ()), "[%Y]", True),
+    ("call-slot", ("Plugin.Call", ("3",)), "<%Y>", False),
+    ("call-calendar-slot", ("Plugin.Call", ("11",)), "{%Y}", False),
+    ("call-format", ("Plugin.Call", ("(%Y)",)), "(%Y)", False),
+    ("menu", ("Plugin.Menu", ()), "[%Y]", True),
+]
+
+
+def run_macro_key(t):
+    t.key("F12", "cs")
+
+
+@scenario("macro-almanac-editor", [(x[0], x[1:]) for x in ALMANAC_MACROS],
+          when=has_macros)
+def macro_almanac_editor(t, case):
+    (fn, args), fmt, menu = case
+    t.start_host("text\r\n", registry=almanac_slots(), macros=editor_macro(lua_call(fn, "Almanac", *args)))
+    before = today(fmt)
+    run_macro_key(t)
+    if menu:
+        highlight(t, "Insert the date and time")
+        t.key("ENTER")
+    wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today(fmt))})
+
+
+def command_line(t, text):
+    """Waits for the panels' command line (above the key bar) to hold text
+    after its prompt."""
+    t.wait_screen("the command line holding %r" % text,
+                  lambda s: any(re.search(r">%s\s*↑?$" % re.escape(text), row) for row in s[-3:]))
+
+
+@scenario("macro-almanac-panels", [(x[0], x[1:]) for x in ALMANAC_MACROS],
+          when=has_macros)
+def macro_almanac_panels(t, case):
+    (fn, args), fmt, menu = case
+    t.start_host(None, registry=almanac_slots())
+    t.type("lua:" + lua_call(fn, "Almanac", *args))
+    t.key("ENTER")
+    if menu:
+        highlight(t, "Insert the date and time")
+        t.key("ENTER")
+    command_line(t, today(fmt))
+
+
+@scenario("macro-opens-dialog", [("%s/%s/%s" % (p, fn, where), (p, fn, where))
+                                 for p in ("Marquee", "Courier") for fn in ("Plugin.Call", "Plugin.Menu")
+                                 for where in ("editor", "panels")
+                                 if not (p == "Marquee" and fn == "Plugin.Menu" and where == "panels")],
+          when=has_macros)
+def macro_opens_dialog(t, case):
+    plugin, fn, where = case
+    m = messages(t, plugin, "English")
+    call = lua_call(fn, plugin)
+    if where == "editor":
+        t.start_host("text\r\n", macros=editor_macro(call))
+        run_macro_key(t)
+    else:
+        t.start_host(None)
+        t.type("lua:" + call)
+        t.key("ENTER")
+    wait_text(t, m[4])  # the dialog's frame
+    t.key("ESC")
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+
+
+@scenario("identity", [(p, p) for p in ("Marquee", "Courier", "Almanac")], when=has_macros)
+def identity(t, plugin):
+    """F3 on the plug-in in the configuration menu: the host's information on
+    it, its author and identity as the version resource names them."""
+    t.start_host(None)
+    configure_title = {"Marquee": 3, "Courier": 0, "Almanac": 0}[plugin]
+    t.key("F9", "as")
+    highlight(t, messages(t, plugin, "English")[configure_title])
+    t.key("F3")
+    wait_text(t, IDENTITY[plugin.upper() + "_GUID"], "the plug-in's identity")
+    wait_text(t, IDENTITY["PLUGINS_MAKERS"], "its makers")
+    expect("an author", find_text(t.screen(), "Unknown"), None)
