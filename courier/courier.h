@@ -13,6 +13,13 @@ enum { PLUGIN_KEY_PATH_SIZE = 80, RECIPIENTS_SIZE = 513, DOMAINS_SIZE = 512 };
 extern PluginStartupInfo StartupInfo;
 extern char PluginKeyPath[PLUGIN_KEY_PATH_SIZE];  // empty when RootKey did not fit
 extern char LastRecipients[RECIPIENTS_SIZE];
+// The host's services for dialogs with a procedure; all null in a host
+// without them.
+struct HostDialogServices {
+  FARAPIDIALOGEX DialogEx;
+  FARAPISENDDLGMESSAGE SendDlgMessage, DefaultDlgProc;
+};
+extern HostDialogServices DialogServices;
 
 // Message numbers of the language file.
 enum {
@@ -43,6 +50,10 @@ enum {
   MNoNamesHint = 24,
   MHistoryEmpty = 25,
   MMessageKept = 26,
+  MNameNotFound = 27,
+  MNetworkError = 28,
+  MServiceNotStarted = 29,
+  MNoReasonText = 30,
 };
 
 const char *GetMessageText(int MsgNumber);

@@ -55,6 +55,11 @@ extern "C" {
 void WINAPI SetStartupInfo(const PluginStartupInfo *Info) {
   ComposeKeyPath(PluginKeyPath, sizeof PluginKeyPath, Info->RootKey, "\\Courier");
   memcpy(&StartupInfo, Info, sizeof StartupInfo);
+  // Dialogs with a procedure where the host has them (1.70 and later).
+  const PluginStartupInfoTail *Tail = STARTUP_INFO_TAIL_THROUGH(Info, DefaultDlgProc);
+  DialogServices.DialogEx = Tail ? Tail->DialogEx : NULL;
+  DialogServices.SendDlgMessage = Tail ? Tail->SendDlgMessage : NULL;
+  DialogServices.DefaultDlgProc = Tail ? Tail->DefaultDlgProc : NULL;
 }
 
 void WINAPI GetPluginInfo(PluginInfo *Info) {

@@ -8,6 +8,7 @@
 PluginStartupInfo StartupInfo;
 char PluginKeyPath[PLUGIN_KEY_PATH_SIZE];
 char LastRecipients[RECIPIENTS_SIZE];
+HostDialogServices DialogServices;
 
 // Held blocks: at most the dialog's items, the address list, one buffer per
 // level of network containers (16) and the message buffers at once.

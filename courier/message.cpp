@@ -158,9 +158,28 @@ static bool SendFromDialog(FarDialogItem *Items) {
   return Status == NERR_Success;
 }
 
+// The message the dialog holds, as it would be sent and stored (Text holds
+// MESSAGE_TEXT_SIZE bytes).
+static void ComposeShownText(FarDialogItem *Items, char *Text) {
+  const char *Lines[MESSAGE_LINES];
+  for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
+  BuildMessageText(Text, MESSAGE_TEXT_SIZE, Lines, MESSAGE_LINES);
+}
+
+// Recall: the next older entry. The entry the dialog already shows (a failed
+// send's, a message closed with Esc and opened again by Recall) is passed
+// over, so each press brings something else while there is something else.
 static void LoadFromHistory(FarDialogItem *Items, int *Cursor) {
   char *Entry = (char *)AllocateOrFail(HISTORY_ENTRY_SIZE);
-  if (LoadHistoryEntry(Cursor, Entry, HISTORY_ENTRY_SIZE) == 0) {
+  char *Shown = (char *)AllocateOrFail(MESSAGE_TEXT_SIZE);
+  ComposeShownText(Items, Shown);
+  int Result = LoadHistoryEntry(Cursor, Entry, HISTORY_ENTRY_SIZE);
+  // Entries differ from one another: a second read that matches as well
+  // found the only one, and showing it changes nothing.
+  if (Result == 0 && strcmp(Entry, Shown) == 0)
+    Result = LoadHistoryEntry(Cursor, Entry, HISTORY_ENTRY_SIZE);
+  ReleaseBlock(Shown);
+  if (Result == 0) {
     char *Lines[MESSAGE_LINES];
     for (int I = 0; I < MESSAGE_LINES; I++) Lines[I] = Items[ITEM_FIRST_LINE + I].Data;
     SplitMessageText(Entry, Lines, MESSAGE_LINES);
@@ -168,6 +187,20 @@ static void LoadFromHistory(FarDialogItem *Items, int *Cursor) {
     ShowNotice(MHistoryEmpty, 0);
   }
   ReleaseBlock(Entry);
+}
+
+// A dialog closed without sending keeps a typed message in the history, with
+// its recipients, so that Recall brings back what one Esc closed. The next
+// opening starts empty all the same: a user who meant to drop the message
+// has nothing to clear.
+static void KeepClosedMessage(FarDialogItem *Items) {
+  char *Text = (char *)AllocateOrFail(MESSAGE_TEXT_SIZE);
+  ComposeShownText(Items, Text);
+  if (Text[0]) {
+    AddToHistory(Text);
+    CopyText(LastRecipients, Items[ITEM_RECIPIENTS].Data, sizeof LastRecipients);
+  }
+  ReleaseBlock(Text);
 }
 
 static void MoveFocus(FarDialogItem *Items, int Item) {
@@ -205,18 +238,87 @@ static FarDialogItem *ShownItems;
 // The lines a failed dialog held, shown again at the next opening.
 static char UnsentLines[MESSAGE_LINES][LINE_SIZE];
 
+// Set while Send has the focus that Enter on the last line gave it: a
+// character typed then is dropped, being meant as more text, not as a
+// button's letter (a letter presses its button where no field has the focus).
+static bool SendReachedFromLastLine;
+
+static intptr_t SendToDialog(void *Dialog, int Msg, int Item, intptr_t Param) {
+  return DialogServices.SendDlgMessage(Dialog, Msg, Item, Param);
+}
+
+// Up and Down between the message lines: the cursor keeps its column where
+// the other line's text reaches that far, else it stands at the text's end.
+// (The host keeps the column even past the end, and what is typed there
+// comes after blanks that nobody typed.)
+static void MoveBetweenLines(void *Dialog, int From, int To) {
+  COORD Cursor = {0, 0};
+  SendToDialog(Dialog, DM_GETCURSORPOS, From, (intptr_t)&Cursor);
+  intptr_t Length = SendToDialog(Dialog, DM_GETTEXTLENGTH, To, 0);
+  if (Cursor.X < 0) Cursor.X = 0;
+  if (Length >= 0 && Cursor.X > Length) Cursor.X = (SHORT)Length;
+  SendToDialog(Dialog, DM_SETFOCUS, To, 0);
+  SendToDialog(Dialog, DM_SETCURSORPOS, To, (intptr_t)&Cursor);
+}
+
+// True when the key is handled here.
+static bool TakeKey(void *Dialog, int Item, intptr_t Key) {
+  bool Printable = Key >= ' ' && Key < 256;
+  if (Item == ITEM_SEND && SendReachedFromLastLine) {
+    if (Printable) return true;
+    SendReachedFromLastLine = false;
+    return false;
+  }
+  SendReachedFromLastLine = false;
+  int Line = Item - ITEM_FIRST_LINE;
+  if (Line < 0 || Line >= MESSAGE_LINES) return false;
+  if (Key == FAR_KEY_ENTER || Key == FAR_KEY_NUMENTER) {
+    // The host opens no line after the last: Enter there goes on to Send,
+    // and nothing typed next runs into the last line unseen.
+    if (Line != MESSAGE_LINES - 1) return false;
+    SendToDialog(Dialog, DM_SETFOCUS, ITEM_SEND, 0);
+    SendReachedFromLastLine = true;
+    return true;
+  }
+  if (Key == FAR_KEY_DOWN && Line + 1 < MESSAGE_LINES) {
+    MoveBetweenLines(Dialog, Item, Item + 1);
+    return true;
+  }
+  if (Key == FAR_KEY_UP && Line > 0) {
+    MoveBetweenLines(Dialog, Item, Item - 1);
+    return true;
+  }
+  return false;
+}
+
+static intptr_t FARAPI MessageDialogProc(void *Dialog, int Msg, int Param1, intptr_t Param2) {
+  if (Msg == DN_KEY && TakeKey(Dialog, Param1, Param2)) return 1;
+  return DialogServices.DefaultDlgProc(Dialog, Msg, Param1, Param2);
+}
+
+static int ShowMessageDialog(FarDialogItem *Items) {
+  SendReachedFromLastLine = false;
+  if (DialogServices.DialogEx && DialogServices.SendDlgMessage && DialogServices.DefaultDlgProc)
+    return DialogServices.DialogEx(StartupInfo.ModuleNumber, -1, -1, 72, 15, "Message", Items,
+                                   MESSAGE_ITEMS, 0, 0, MessageDialogProc, 0);
+  return StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 72, 15, "Message", Items,
+                            MESSAGE_ITEMS);
+}
+
 static int RunDialogLoop(FarDialogItem *Items, const char *Sources) {
   int Cursor = -1;
   for (;;) {
-    int Result = StartupInfo.Dialog(StartupInfo.ModuleNumber, -1, -1, 72, 15, "Message", Items,
-                                    MESSAGE_ITEMS);
+    int Result = ShowMessageDialog(Items);
     // The host's fields hold their texts terminated; ours never run past them.
     for (int I = 0; I < MESSAGE_ITEMS; I++) Items[I].Data[sizeof Items[I].Data - 1] = 0;
     if (Result == ITEM_BROWSE) ChooseRecipients(Items[ITEM_RECIPIENTS].Data, Sources);
     else if (Result == ITEM_HISTORY) LoadFromHistory(Items, &Cursor);
     else if (Result == ITEM_SEND) {
       if (TrySend(Items)) return 1;
-    } else return 0;
+    } else {
+      KeepClosedMessage(Items);
+      return 0;
+    }
   }
 }
 

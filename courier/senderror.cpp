@@ -3,6 +3,7 @@
 #include "courier.h"
 
 #include "report.h"
+#include "text.h"
 
 #include <string.h>
 
@@ -23,7 +24,7 @@ static bool FormatReason(HMODULE Source, DWORD Status, WCHAR *Wide) {
 }
 
 // The system's text for Status in the OEM code page; empty when it has none
-// or none that fits.
+// or none that fits (ShowSendError then gives Courier's own).
 static void ReadReason(DWORD Status, char *Reason) {
   WCHAR Wide[REASON_SIZE];
   bool Found = FormatReason(NULL, Status, Wide);
@@ -40,11 +41,28 @@ static void ReadReason(DWORD Status, char *Reason) {
   Reason[REASON_SIZE * 2 - 1] = 0;
 }
 
+// Courier's own words for the messenger's answers, for a system that has no
+// text for them (Wine has no netmsg.dll; a trimmed Windows may lack it too).
+static const char *OwnReason(DWORD Status) {
+  static const struct {
+    DWORD Code;
+    int Message;
+  } Known[] = {
+    {2273, MNameNotFound},       // NERR_NameNotFound
+    {2136, MNetworkError},       // NERR_NetworkError
+    {2184, MServiceNotStarted},  // NERR_ServiceNotInstalled
+  };
+  for (size_t I = 0; I < sizeof Known / sizeof *Known; I++)
+    if (Known[I].Code == Status) return GetMessageText(Known[I].Message);
+  return GetMessageText(MNoReasonText);
+}
+
 void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *Rest) {
   char Recipient[REPORT_LINE_SIZE], NotTried[REPORT_LINE_SIZE];
   char Reason[REASON_SIZE * 2];
   char ReasonLines[REASON_LINES][REPORT_LINE_SIZE];
   ReadReason(Status, Reason);
+  if (!Reason[0]) CopyText(Reason, OwnReason(Status), sizeof Reason);
   ComposeReportLine(Recipient, GetMessageText(MNotDelivered), Name, NameLen);
 
   const char *Items[MAX_REPORT_ITEMS];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdlib.h>
+#include <ctype.h>
 #include <string.h>
 
 namespace emu {
@@ -79,6 +80,7 @@ int ArrowTarget(const std::vector<FarDialogItem> &Items, int Focused, int Key) {
 // A dialog on screen: what its procedure (DialogEx) and SendDlgMessage act on.
 struct ShownDialog {
   std::vector<FarDialogItem> Items;
+  std::vector<int> Cursor;  // each edit field's cursor column
   int Focused = -1;
   bool Closed = false;
   int Result = -1;
@@ -144,6 +146,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
   std::vector<FarDialogItem> &Items = S.Items;
   int &Focused = S.Focused;
   int N = (int)Items.size();
+  for (auto &I : Items) S.Cursor.push_back(IsEdit(I) ? (int)strnlen(I.Data, sizeof I.Data) : 0);
   auto Touchable = [&](int K) {
     if (K < 0 || K >= N) {
       E.AddFailure(What + ": the answer names item " + std::to_string(K) + " it lacks");
@@ -159,6 +162,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
     if (!IsEdit(Items[K])) E.AddFailure(What + ": item " + std::to_string(K) + " is no edit field");
     memset(Items[K].Data, 0, sizeof Items[K].Data);
     strncpy(Items[K].Data, T.c_str(), EditLimit(Items[K]));
+    S.Cursor[K] = (int)strlen(Items[K].Data);
   };
   auto SetItemState = [&](int K, int State) {
     if (IsRadio(Items[K]) && State) ChooseRadio(Items, K);
@@ -172,6 +176,90 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
   auto Press = [&](int K) {  // a button pressed closes the dialog with it
     Items[K].Selected = 1;
     TryClose(S, K);
+  };
+  // Space or a click on a button, check box or radio button.
+  auto Activate = [&](int K) {
+    FarDialogItem &I = Items[K];
+    if (I.Type == DI_BUTTON) Press(K);
+    else if (I.Type == DI_CHECKBOX)
+      I.Selected = (I.Flags & ThreeStateFlag) ? (I.Selected + 1) % 3 : !I.Selected;
+    else if (IsRadio(I)) ChooseRadio(Items, K);
+  };
+  auto Enter = [&]() {
+    if (Focused >= 0 && IsEdit(Items[Focused]) && Items[Focused].Type != DI_COMBOBOX &&
+        (Items[Focused].Flags & DIF_EDITOR) && !(Items[Focused].Flags & DIF_READONLY)) {
+      int Was = Focused;
+      EnterInEditor(Items, &Focused);
+      if (Focused != Was) S.Cursor[Focused] = 0;
+      return;
+    }
+    if (Focused >= 0 && Items[Focused].Type == DI_BUTTON) {
+      Press(Focused);
+      return;
+    }
+    int Default = -1;
+    for (int I = 0; I < N && Default < 0; I++)
+      if (Items[I].DefaultButton) Default = I;
+    if (Default >= 0 && Items[Default].Type == DI_BUTTON) Press(Default);
+    else TryClose(S, Default >= 0 ? Default : Focused);
+  };
+  auto InEditorLines = [&](int K) {
+    return K >= 0 && K < N && IsEdit(Items[K]) && (Items[K].Flags & DIF_EDITOR);
+  };
+  // What the host does with a key the procedure left.
+  auto HostKey = [&](int Key) {
+    if (Key == FAR_KEY_ENTER || Key == FAR_KEY_NUMENTER) return Enter();
+    if (Key == FAR_KEY_ESC) return TryClose(S, -1);
+    if (Key >= KEY_LEFT && Key <= KEY_DOWN) {
+      int Step = Key == FAR_KEY_DOWN ? 1 : -1;
+      if ((Key == FAR_KEY_DOWN || Key == FAR_KEY_UP) && InEditorLines(Focused) &&
+          InEditorLines(Focused + Step)) {
+        S.Cursor[Focused + Step] = S.Cursor[Focused];
+        Focused += Step;
+        return;
+      }
+      if (Focused >= 0 && IsEdit(Items[Focused]) && (Key == KEY_LEFT || Key == KEY_RIGHT)) {
+        // the cursor moves within the field
+        int Len = (int)strnlen(Items[Focused].Data, sizeof Items[Focused].Data);
+        S.Cursor[Focused] = std::max(0, std::min(Len, S.Cursor[Focused] + (Key == KEY_RIGHT ? 1 : -1)));
+        return;
+      }
+      int To = ArrowTarget(Items, Focused, Key);
+      if (To < 0) return;
+      Focused = To;
+      if (IsRadio(Items[To]) && (Items[To].Flags & DIF_MOVESELECT)) ChooseRadio(Items, To);
+      return;
+    }
+    if (Key >= 256 && Key != FAR_KEY_NUMENTER) {
+      E.AddFailure(What + ": the host's own key " + std::to_string(Key) + " is not played here");
+      return;
+    }
+    if (Key < ' ' || Key >= 256 || Focused < 0) return;
+    FarDialogItem &F = Items[Focused];
+    if (IsEdit(F)) {
+      if (F.Flags & DIF_READONLY) return;
+      std::string T = F.Data;
+      size_t At = (size_t)S.Cursor[Focused];
+      if (T.size() < At) T.resize(At, ' ');
+      T.insert(At, 1, (char)Key);
+      if (T.size() > EditLimit(F)) return;
+      SetEditText(Focused, T);
+      S.Cursor[Focused] = (int)At + 1;
+      return;
+    }
+    if (Key == ' ') return Activate(Focused);
+    for (int I = 0; I < N; I++) {
+      const char *Amp = strchr(Items[I].Data, '&');
+      if (!Amp || tolower((unsigned char)Amp[1]) != tolower(Key) || !Focusable(Items[I])) continue;
+      Focused = I;
+      Activate(I);
+      return;
+    }
+  };
+  // A key as the user presses it: the procedure first.
+  auto KeyPress = [&](int Key) {
+    if (S.Proc && S.Proc(&S, DN_KEY, Focused, Key)) return;
+    HostKey(Key);
   };
   OpenDialogs().push_back(&S);
   if (Proc) Proc(&S, DN_INITDIALOG, Focused, Param);
@@ -217,41 +305,21 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
           if (Touchable(K)) SetItemState(K, Act.State), Focused = K;
           break;
         case DialogAction::Esc:
-          TryClose(S, -1);
+          KeyPress(FAR_KEY_ESC);
           break;
-        case DialogAction::Key: {
-          if (S.Proc && S.Proc(&S, DN_KEY, Focused, Act.State)) break;
-          bool Arrow = Act.State >= KEY_LEFT && Act.State <= KEY_DOWN;
-          if (!Arrow) {
-            E.AddFailure(What + ": the host's own key " + std::to_string(Act.State) + " is not played here");
-            break;
-          }
-          if (Focused >= 0 && IsEdit(Items[Focused]) && (Act.State == KEY_LEFT || Act.State == KEY_RIGHT))
-            break;  // the cursor moves within the field
-          int To = ArrowTarget(Items, Focused, Act.State);
-          if (To < 0) break;
-          Focused = To;
-          if (IsRadio(Items[To]) && (Items[To].Flags & DIF_MOVESELECT)) ChooseRadio(Items, To);
+        case DialogAction::Enter:
+          KeyPress(FAR_KEY_ENTER);
           break;
-        }
-        case DialogAction::Enter: {
-          if (Focused >= 0 && IsEdit(Items[Focused]) && Items[Focused].Type != DI_COMBOBOX &&
-              (Items[Focused].Flags & DIF_EDITOR) && !(Items[Focused].Flags & DIF_READONLY)) {
-            EnterInEditor(Items, &Focused);
-            break;
-          }
-          if (Focused >= 0 && Items[Focused].Type == DI_BUTTON) {
-            Press(Focused);
-            break;
-          }
-          int Default = -1;
-          for (int I = 0; I < N && Default < 0; I++)
-            if (Items[I].DefaultButton) Default = I;
-          if (Default >= 0 && Items[Default].Type == DI_BUTTON) Press(Default);
-          else TryClose(S, Default >= 0 ? Default : Focused);
+        case DialogAction::Key:
+          KeyPress(Act.State);
           break;
-        }
+        case DialogAction::Chars:
+          for (size_t C = 0; C < Act.Text.size() && !S.Closed; C++)
+            KeyPress((unsigned char)Act.Text[C]);
+          break;
         case DialogAction::Space:
+          if (S.Proc && S.Proc(&S, DN_KEY, Focused, ' ')) break;
+          // fall through: the host's Space
         case DialogAction::Click:
         case DialogAction::DoubleClick: {
           bool Mouse = Act.Type != DialogAction::Space;
@@ -266,12 +334,11 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
           for (int Round = 0; Round < (Act.Type == DialogAction::DoubleClick ? 2 : 1) && !S.Closed;
                Round++) {
             if (Mouse && OfferClick(S, K, Round == 1)) continue;
-            FarDialogItem &I = Items[K];
-            if (I.Type == DI_BUTTON) Press(K);
-            else if (I.Type == DI_CHECKBOX)
-              I.Selected = (I.Flags & ThreeStateFlag) ? (I.Selected + 1) % 3 : !I.Selected;
-            else if (IsRadio(I)) ChooseRadio(Items, K);
-            else if (IsEdit(I) && !Mouse) SetEditText(K, std::string(I.Data) + " ");
+            if (IsEdit(Items[K])) {
+              if (!Mouse) HostKey(' ');
+            } else {
+              Activate(K);
+            }
           }
           break;
         }
@@ -342,6 +409,17 @@ intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t 
       if (Msg == DM_SETCHECK && IsRadio(I) && Param2 == BSTATE_CHECKED) ChooseRadio(S->Items, Param1);
       else if (Msg == DM_SETCHECK && I.Type == DI_CHECKBOX) I.Selected = (int)Param2;
       return Old;
+    }
+    case DM_GETTEXTLENGTH:
+      if (Param1 < 0 || Param1 >= (int)S->Items.size()) return 0;
+      return (intptr_t)strnlen(S->Items[Param1].Data, sizeof S->Items[Param1].Data);
+    case DM_GETCURSORPOS:
+    case DM_SETCURSORPOS: {
+      COORD *Pos = (COORD *)Param2;
+      if (Param1 < 0 || Param1 >= (int)S->Items.size() || !Pos || !IsEdit(S->Items[Param1])) return 0;
+      if (Msg == DM_GETCURSORPOS) Pos->X = (SHORT)S->Cursor[Param1], Pos->Y = 0;
+      else S->Cursor[Param1] = std::max(0, (int)Pos->X);
+      return 1;
     }
   }
   E.AddFailure(S->What + ": SendDlgMessage " + std::to_string(Msg) + " is not known here");

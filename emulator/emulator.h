@@ -80,11 +80,22 @@ struct MenuAnswer {
 // button, check box or edit field on the focused item's row that way, else
 // (and Up and Down always) to the previous or next item that takes the
 // focus, round the end; a radio button reached with DIF_MOVESELECT is chosen.
+// With a dialog procedure, Enter, Space, Esc, Key and each character of Chars
+// reach it first as DN_KEY (Param1 the focused item); what it takes, the host
+// does nothing more with.
+// Each edit field has a cursor: at the end of its text when the dialog opens
+// and after SetText. Key acts as the host does on Up and Down: in a line of a
+// multi-line editor they move to the line above or below, the cursor keeping
+// its column even past that line's end; elsewhere to the previous or next item
+// that takes the focus. Chars puts characters at the cursor of the focused edit
+// field; typed past the end of its text they come after blanks, as in the
+// host. A character typed on a button or check box presses the one whose
+// hot key (the letter after '&') it is.
 struct DialogAction {
-  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click, DoubleClick, Key } Type;
+  enum Kind { Focus, SetText, SetState, Enter, Space, Esc, Click, DoubleClick, Key, Chars } Type;
   int Item = -1;       // Focus, SetText, SetState, Click
-  std::string Text;    // SetText: the edit's new text, as typed
-  int State = 0;       // SetState: check box state (radio: 1 chooses it); Key: the key code
+  std::string Text;    // SetText: the edit's new text, as typed; Chars: the characters
+  int State = 0;       // SetState: check box state (radio: 1 chooses it); Key: the key's code
 };
 inline DialogAction FocusItem(int Item) { return {DialogAction::Focus, Item, {}, 0}; }
 inline DialogAction TypeText(int Item, const std::string &Text) {
@@ -96,8 +107,10 @@ inline DialogAction SetState(int Item, int State) {
 inline DialogAction PressEnter() { return {DialogAction::Enter, -1, {}, 0}; }
 inline DialogAction PressSpace() { return {DialogAction::Space, -1, {}, 0}; }
 inline DialogAction PressEsc() { return {DialogAction::Esc, -1, {}, 0}; }
-inline DialogAction PressKey(int Key) { return {DialogAction::Key, -1, {}, Key}; }
 inline DialogAction ClickItem(int Item) { return {DialogAction::Click, Item, {}, 0}; }
+// A key by its code in DN_KEY (FAR_KEY_UP, FAR_KEY_DOWN, KEY_LEFT ...).
+inline DialogAction PressKey(int Code) { return {DialogAction::Key, -1, {}, Code}; }
+inline DialogAction TypeKeys(const std::string &Text) { return {DialogAction::Chars, -1, Text, 0}; }
 // A click, then the console's second click flagged DOUBLE_CLICK; each goes to
 // a dialog procedure first (DN_MOUSECLICK), else acts as a click.
 inline DialogAction DoubleClickItem(int Item) { return {DialogAction::DoubleClick, Item, {}, 0}; }

@@ -139,6 +139,21 @@ enum { BSTATE_UNCHECKED = 0, BSTATE_CHECKED = 1 };
 // Key codes of the 1.x hosts for the arrows (the later hosts' layer hands a
 // 1.x plug-in the same).
 enum { KEY_LEFT = 0x125, KEY_UP = 0x126, KEY_RIGHT = 0x127, KEY_DOWN = 0x128 };
+// A key pressed in a dialog reaches its procedure first as DN_KEY (Param1 the
+// focused item, Param2 the key's code below; non-zero: handled, the host does
+// nothing more with it). DM_GETTEXTLENGTH answers an item's text length;
+// DM_GETCURSORPOS and DM_SETCURSORPOS read and set the cursor of an edit
+// field (Param2 a COORD*, X the column within its text).
+enum { DM_GETTEXTLENGTH = 8, DM_GETCURSORPOS = 19, DM_SETCURSORPOS = 20 };
+// Key codes of DN_KEY: a character is its OEM code (below 256); other keys
+// are the virtual key above FAR_KEY_EXTENDED (the later hosts' layers turn
+// their own codes into these); the modifiers are bits of their own.
+enum {
+  FAR_KEY_TAB = 9, FAR_KEY_ENTER = 13, FAR_KEY_ESC = 27, FAR_KEY_EXTENDED = 0x100,
+  FAR_KEY_NUMENTER = FAR_KEY_EXTENDED + 13, FAR_KEY_UP = FAR_KEY_EXTENDED + 0x26,
+  FAR_KEY_DOWN = FAR_KEY_EXTENDED + 0x28,
+  FAR_KEY_CTRL = 0x01000000, FAR_KEY_ALT = 0x02000000, FAR_KEY_SHIFT = 0x04000000,
+};
 
 // Modifier bits of menu break keys (high word; the virtual key is the low word).
 enum { PKF_CONTROL = 1, PKF_ALT = 2, PKF_SHIFT = 4 };

@@ -288,8 +288,28 @@ NET_API_STATUS WINAPI NetApiBufferFree(LPVOID Buffer) {
   return NERR_Success;
 }
 
+// A program that can't call NetStubLoad (the real host) names a script file
+// in NETSTUB_SCRIPT: it is loaded before the first message is sent.
+static void LoadScriptFromEnvironment() {
+  static bool Done;
+  if (Done) return;
+  Done = true;
+  char Path[MAX_PATH];
+  DWORD N = GetEnvironmentVariableA("NETSTUB_SCRIPT", Path, sizeof Path);
+  if (!N || N >= sizeof Path) return;
+  HANDLE F = CreateFileA(Path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (F == INVALID_HANDLE_VALUE) return;
+  std::string Script;
+  char Buffer[4096];
+  DWORD Read;
+  while (ReadFile(F, Buffer, sizeof Buffer, &Read, nullptr) && Read) Script.append(Buffer, Read);
+  CloseHandle(F);
+  if (NetStubLoad(Script.c_str()) != 0) Trace("NETSTUB_SCRIPT: a line is not understood");
+}
+
 NET_API_STATUS WINAPI NetMessageBufferSend(LPCWSTR ServerName, LPCWSTR MsgName,
                                            LPCWSTR FromName, LPBYTE Buf, DWORD BufLen) {
+  LoadScriptFromEnvironment();
   NET_API_STATUS Status = NERR_Success;
   std::wstring Key = Upper(MsgName ? MsgName : L"");
   const Pair *Refused = Find(Net.Refused, Key);

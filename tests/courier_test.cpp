@@ -119,8 +119,8 @@ protected:
 };
 
 // Code, a colon and the system's text for it, as one line of the error box
-// shows a short one.
-std::string Reason(DWORD Code) {
+// shows a short one; where the system has no text, Courier's own (Own).
+std::string Reason(DWORD Code, const std::string &Own) {
   WCHAR Wide[512];
   char Text[1024] = "";
   if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0,
@@ -128,7 +128,13 @@ std::string Reason(DWORD Code) {
     WideCharToMultiByte(CP_OEMCP, 0, Wide, -1, Text, sizeof Text, nullptr, nullptr);
   std::string Words;
   for (char *W = strtok(Text, " \t\r\n"); W; W = strtok(nullptr, " \t\r\n")) Words += std::string(" ") + W;
-  return std::to_string(Code) + (Words.empty() ? "" : ":" + Words);
+  if (Words.empty()) Words = " " + Own;
+  return std::to_string(Code) + ":" + Words;
+}
+
+// Courier's own text for a code the system has none for.
+std::string OwnReason(Plugin *P, DWORD Code) {
+  return P->Msg(Code == 2273 ? 27 : Code == 2136 ? 28 : Code == 2184 ? 29 : 30);
 }
 
 // The lines of a failed send's error box with the reason's lines (after the
@@ -346,9 +352,9 @@ TEST_P(CourierHosts, SendsTheLinesToEachRecipientInOrder) {
 
 // As a user does it in the host: Enter in the recipient field goes on to the
 // message, Enter in a line opens the next one, the Send button sends; Esc
-// after typing sends and keeps nothing, though the host hands the typed items
-// back.
-TEST_P(CourierHosts, EnterGoesOnToTheMessageAndEscKeepsNothing) {
+// after typing sends nothing and keeps the message for Recall, with its
+// recipients.
+TEST_P(CourierHosts, EnterGoesOnToTheMessageAndEscKeepsItForRecall) {
   Plugin *P = LoadCourier();
   ASSERT_TRUE(P);
   DialogAnswer A;
@@ -373,11 +379,58 @@ TEST_P(CourierHosts, EnterGoesOnToTheMessageAndEscKeepsNothing) {
   H.AnswerDialog(A);
   P->OpenPlugin(OPEN_EDITOR, 0);
   EXPECT_EQ(Delivered().size(), 1u);
-  EXPECT_EQ(History()[1], "(missing)");
+  EXPECT_EQ(History()[1], "bye");
+  H.AnswerDialog(Press(HISTORY));
   H.AnswerDialog(Press(-1));
   P->OpenPlugin(OPEN_EDITOR, 0);
-  EXPECT_STREQ(LastCall().DialogData.Items[RECIPIENTS].Data, "carol");
+  Dialogs = CallsOf(UiCall::Dialog);
+  EXPECT_STREQ(Dialogs[3]->DialogData.Items[RECIPIENTS].Data, "dave");
+  EXPECT_EQ(Line(Dialogs[3], 1), "") << "the next opening starts empty";
+  EXPECT_EQ(Line(Dialogs[4], 1), "bye") << "Recall brings it back";
   ExpectNoEmulatorFailures();
+}
+
+// Enter on the last line goes on to Send, and what is typed then is not taken
+// for more text or for the buttons' letters: the lines stay as shown, Enter
+// sends them. Up and Down between the lines keep the cursor within the text,
+// so nothing typed after them comes after blanks nobody typed.
+TEST_P(CourierHosts, KeysInTheLinesKeepTheMessageAsShown) {
+  struct {
+    const char *Why;
+    std::vector<DialogAction> Keys;  // from the first line, the cursor after "one"
+    std::wstring Sent;
+  } Cases[] = {
+      {"Enter on the last line, then more typed",
+       {PressEnter(), TypeKeys("2"), PressEnter(), TypeKeys("3"), PressEnter(), TypeKeys("4"),
+        PressEnter(), TypeKeys("5"), PressEnter(), TypeKeys("6"), PressEnter(), TypeKeys("7"),
+        PressEnter(), TypeKeys("and more rsb "), PressEnter()},
+       L"one\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"},
+      {"Down to an empty line", {PressKey(FAR_KEY_DOWN), TypeKeys("two")}, L"one\r\ntwo"},
+      {"Down past an empty line",
+       {PressKey(FAR_KEY_DOWN), PressKey(FAR_KEY_DOWN), TypeKeys("x")}, L"one\r\n\r\nx"},
+      {"Down to a shorter line, then Up",
+       {PressEnter(), TypeKeys("t"), PressKey(FAR_KEY_UP), TypeKeys("!"), PressKey(FAR_KEY_DOWN),
+        TypeKeys("wo")},
+       L"o!ne\r\ntwo"},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    SetNetwork("");
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    DialogAnswer A;
+    A.Actions = {TypeText(RECIPIENTS, "alice"), FocusItem(FIRST_LINE), TypeKeys("one")};
+    A.Actions.insert(A.Actions.end(), C.Keys.begin(), C.Keys.end());
+    if (A.Actions.back().Type != DialogAction::Enter) A.Actions.push_back(ClickItem(SEND));
+    H.AnswerDialog(A);
+    P->OpenPlugin(OPEN_EDITOR, 0);
+    std::vector<Sent> S = Delivered();
+    ASSERT_EQ(S.size(), 1u);
+    EXPECT_TRUE(S[0].Text == C.Sent) << std::string(S[0].Text.begin(), S[0].Text.end());
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    DeleteRegistryTree(Key());
+  }
 }
 
 TEST_F(Courier, MessageDialogLayout) {
@@ -428,7 +481,7 @@ TEST_F(Courier, FirstFailedSendStopsAndShowsOneError) {
   const MessageCall &E = Messages[1]->MessageData;
   // Nobody named bob is logged on here either, so the sessions route fails too.
   EXPECT_EQ(JoinReason(E.Lines, true),
-            std::vector<std::string>({P->Msg(0), P->Msg(11), P->Msg(18) + " BOB", Reason(1312),
+            std::vector<std::string>({P->Msg(0), P->Msg(11), P->Msg(18) + " BOB", Reason(1312, OwnReason(P, 1312)),
                                       P->Msg(19) + " carol", P->Msg(1)}));
   EXPECT_EQ(E.Flags, (FARDWORD)FMSG_WARNING);
   EXPECT_EQ(E.ButtonsNumber, 1);
@@ -563,7 +616,7 @@ TEST_F(Courier, RouteZeroOrAMissingWtsapi32LeavesTheMessengerAlone) {
       EXPECT_EQ(Log().find("WTS"), std::string::npos) << Log();
       const UiCall &Box = LastCall(UiCall::Message);
       ASSERT_GE(Box.MessageData.Lines.size(), 6u);
-      EXPECT_EQ(JoinReason(Box.MessageData.Lines, true)[3], Reason(2273)) << "the messenger's answer";
+      EXPECT_EQ(JoinReason(Box.MessageData.Lines, true)[3], Reason(2273, P->Msg(27))) << "the messenger's answer";
       EXPECT_EQ(Box.MessageData.Lines[2], P->Msg(18) + " bob");
     }
     EXPECT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr);
@@ -600,7 +653,13 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
       {"the last", "refuse | bob | 5", "alice;bob", "bob", "", 5},
       {"the first, an empty name", "", ";bob", "", "bob", 87},
       {"long names", "refuse | " + Long + " | 5", Long + ";" + Long + "x", Long, Long + "x", 5},
+      // Texts that live in netmsg.dll, which not every system has (Wine has none).
+      {"name not found", "refuse | bob | 2273", "bob", "bob", "", 2273},
+      {"network error", "refuse | bob | 2136", "bob", "bob", "", 2136},
+      {"messenger not started", "refuse | bob | 2184", "bob", "bob", "", 2184},
+      {"a code without text", "refuse | bob | 2999", "bob", "bob", "", 2999},
   };
+  SetDWord(Key(), "Route", 0);  // the messenger's answer, not the sessions route's
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Why);
     SetNetwork(C.Script.c_str());
@@ -613,7 +672,7 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
     // The box's lines stay within 64 characters, longer ones end in "...".
     auto Fit = [](std::string Line) { return Line.size() > 64 ? Line.substr(0, 61) + "..." : Line; };
     std::vector<std::string> Expected = {P->Msg(0), P->Msg(11), Fit(P->Msg(18) + " " + C.Recipient),
-                                         Reason(C.Code)};
+                                         Reason(C.Code, OwnReason(P, C.Code))};
     if (!C.NotTried.empty()) Expected.push_back(Fit(P->Msg(19) + " " + C.NotTried));
     Expected.push_back(P->Msg(1));
     const MessageCall &Box = LastCall(UiCall::Message).MessageData;
@@ -627,17 +686,20 @@ TEST_F(Courier, ErrorBoxNamesTheRecipientTheReasonAndWhoWasNotTried) {
 }
 
 // Send with the recipient or the message missing says what is missing and
-// shows the dialog again as it was, the cursor where the gap is.
+// shows the dialog again as it was, the cursor where the gap is. (The
+// history gets a message only from the Esc that closes the dialog then.)
 TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
   struct {
     const char *Why;
     DialogAnswer Answer;
     int Notice, Focus;
+    std::string Kept;
   } Cases[] = {
-      {"no text", Compose("alice", {}, SEND), 22, FIRST_LINE},
-      {"blank lines only", Compose("alice", {{1, ""}, {7, ""}}, SEND), 22, FIRST_LINE},
-      {"no recipient", Compose("", {{1, "hi"}, {3, "there"}}, SEND), 21, RECIPIENTS},
-      {"neither", Compose("", {}, SEND), 21, RECIPIENTS},
+      {"no text", Compose("alice", {}, SEND), 22, FIRST_LINE, "(missing)"},
+      {"blank lines only", Compose("alice", {{1, ""}, {7, ""}}, SEND), 22, FIRST_LINE, "(missing)"},
+      {"no recipient", Compose("", {{1, "hi"}, {3, "there"}}, SEND), 21, RECIPIENTS,
+       "hi\r\n\r\nthere"},
+      {"neither", Compose("", {}, SEND), 21, RECIPIENTS, "(missing)"},
   };
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Why);
@@ -648,7 +710,7 @@ TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
     H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
     EXPECT_TRUE(Delivered().empty());
-    EXPECT_EQ(History()[0], "(missing)");
+    EXPECT_EQ(History()[0], C.Kept);
     ASSERT_EQ(H.Calls.size(), 3u);
     const MessageCall &Box = H.Calls[1].MessageData;
     EXPECT_EQ(Box.Lines, std::vector<std::string>({P->Msg(0), P->Msg(C.Notice), P->Msg(1)}));
@@ -661,24 +723,40 @@ TEST_F(Courier, SendWithSomethingMissingSaysWhatAndKeepsTheDialog) {
     }
     ExpectNoEmulatorFailures();
     H.Reset();
+    DeleteRegistryTree(Key());
   }
 }
 
-TEST_F(Courier, EscOrAnotherWayOutSendsAndKeepsNothing) {
-  for (int Close : {-1, 13}) {
-    SCOPED_TRACE(Close);
+// A dialog closed without sending sends nothing and asks nothing; a typed
+// message goes into the history with its recipients (the next opening starts
+// empty), recipients alone are forgotten.
+TEST_F(Courier, EscOrAnotherWayOutSendsNothingAndKeepsAMessageForRecall) {
+  struct {
+    int Close;
+    std::vector<std::pair<int, std::string>> Lines;
+    std::string Kept, Recipients;
+  } Cases[] = {
+      {-1, {{1, "hi"}, {3, "there"}}, "hi\r\n\r\nthere", "alice"},
+      {13, {{1, "hi"}}, "hi", "alice"},
+      {-1, {}, "(missing)", ""},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Kept);
     Plugin *P = LoadCourier();
     ASSERT_TRUE(P);
-    H.AnswerDialog(Compose("alice", {{1, "hi"}}, Close));
+    H.AnswerDialog(Compose("alice", C.Lines, C.Close));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
     EXPECT_TRUE(Delivered().empty());
-    EXPECT_EQ(History()[0], "(missing)");
+    EXPECT_EQ(History()[0], C.Kept);
+    EXPECT_EQ(History()[1], "(missing)");
     EXPECT_EQ(H.Calls.size(), 1u) << "no box";
     H.AnswerDialog(Press(-1));
     P->OpenPlugin(OPEN_PLUGINSMENU, 0);
-    EXPECT_STREQ(LastCall().DialogData.Items[RECIPIENTS].Data, "") << "recipients not kept";
+    EXPECT_STREQ(LastCall().DialogData.Items[RECIPIENTS].Data, C.Recipients.c_str());
+    EXPECT_EQ(Line(&LastCall(), 1), "");
     ExpectNoEmulatorFailures();
     H.Reset();
+    DeleteRegistryTree(Key());
   }
 }
 
@@ -737,6 +815,42 @@ TEST_F(Courier, HistoryButtonCyclesNewestToOldestAndWraps) {
   }
   EXPECT_EQ(Line(Dialogs[2], 3), "three");
   EXPECT_TRUE(Delivered().empty());
+}
+
+// Recall passes over the entry the dialog already shows: after a failed send
+// (stored all the same) the first press brings the message before it.
+TEST_F(Courier, RecallPassesOverTheMessageShown) {
+  struct {
+    const char *Why;
+    std::vector<std::string> Before;
+    std::vector<std::string> Recalled;  // line 1 after each press
+  } Cases[] = {
+      {"earlier messages", {"zero", "one"}, {"one", "zero", "hello", "one"}},
+      {"the only message", {}, {"hello", "hello"}},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    SetNetwork("refuse | bob | 2273");
+    SetDWord(Key(), "Route", 0);
+    SetHistory(C.Before);
+    Plugin *P = LoadCourier();
+    ASSERT_TRUE(P);
+    H.AnswerDialog(Compose("bob", {{1, "hello"}}));
+    H.AnswerMessage(0);
+    for (size_t I = 0; I < C.Recalled.size(); I++) H.AnswerDialog(Press(HISTORY));
+    H.AnswerDialog(Press(-1));
+    P->OpenPlugin(OPEN_PLUGINSMENU, 0);
+    auto Dialogs = CallsOf(UiCall::Dialog);
+    ASSERT_EQ(Dialogs.size(), C.Recalled.size() + 2);
+    EXPECT_EQ(Line(Dialogs[1], 1), "hello") << "the failed send's dialog";
+    std::vector<std::string> Recalled;
+    for (size_t I = 0; I < C.Recalled.size(); I++) Recalled.push_back(Line(Dialogs[I + 2], 1));
+    EXPECT_EQ(Recalled, C.Recalled);
+    EXPECT_EQ(CallsOf(UiCall::Message).size(), 2u) << "the busy notice and the error box only";
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    DeleteRegistryTree(Key());
+  }
 }
 
 TEST_F(Courier, HistoryEntriesAreCutToTheDialog) {

@@ -268,6 +268,47 @@ TEST_F(EmulatorServices, EnterInAMultiLineEditorOpensALine) {
   ExpectNoEmulatorFailures();
 }
 
+// Keys as the real hosts take them in a dialog without a procedure: Up and
+// Down between the lines of a multi-line editor keep the cursor's column,
+// even past the end of the other line's text, and what is typed there comes
+// after blanks; a letter typed on a button is a hot key.
+TEST_F(EmulatorServices, KeysInADialogFollowTheHostsRules) {
+  enum { Line1, Line2, Line3, Other, Ok, Count };
+  struct {
+    const char *Why;
+    std::vector<DialogAction> Acts;  // from Line1 holding "abc", the cursor at its end
+    std::vector<const char *> Lines;
+    int Result;
+  } Cases[] = {
+      {"Down keeps the column", {PressKey(FAR_KEY_DOWN), TypeKeys("x")}, {"abc", "   x", ""}, -1},
+      {"Up keeps it too",
+       {PressKey(FAR_KEY_DOWN), PressKey(FAR_KEY_DOWN), PressKey(FAR_KEY_UP), TypeKeys("y")},
+       {"abc", "   y", ""}, -1},
+      {"typed within the text", {FocusItem(Line1), TypeKeys("d")}, {"abcd", "", ""}, -1},
+      {"past the last line, the next item",
+       {PressKey(FAR_KEY_DOWN), PressKey(FAR_KEY_DOWN), PressKey(FAR_KEY_DOWN), TypeKeys("z")},
+       {"abc", "", ""}, -1},
+      {"a letter on a button presses it", {FocusItem(Ok), TypeKeys("o")}, {"abc", "", ""}, Ok},
+  };
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    FarDialogItem Items[Count];
+    memset(Items, 0, sizeof Items);
+    for (int L = Line1; L <= Line3; L++) Items[L].Type = DI_EDIT, Items[L].Flags = DIF_EDITOR;
+    Items[Other].Type = DI_CHECKBOX;
+    Items[Ok].Type = DI_BUTTON;
+    strcpy(Items[Ok].Data, "&Ok");
+    DialogAnswer A;
+    A.Actions = {TypeText(Line1, "abc")};
+    A.Actions.insert(A.Actions.end(), C.Acts.begin(), C.Acts.end());
+    if (C.Result < 0) A.Actions.push_back(PressEsc());
+    H.AnswerDialog(A);
+    EXPECT_EQ(S.Dialog(S.ModuleNumber, -1, -1, 40, 10, nullptr, Items, Count), C.Result);
+    for (int L = 0; L < 3; L++) EXPECT_STREQ(Items[Line1 + L].Data, C.Lines[L]) << "line " << L + 1;
+  }
+  ExpectNoEmulatorFailures();
+}
+
 // DialogEx: the procedure hears of the dialog's start, of clicks and of the
 // close, and can close the dialog or keep it open.
 enum { ProcCheck, ProcRadio, ProcOk, ProcCount };

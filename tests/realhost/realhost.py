@@ -232,12 +232,14 @@ class Tier:
 
     # ---- one run of the host ----
     def start_host(self, text=None, data=None, name="file.txt", settings=None, lang="English",
-                   registry=(), locale=None, size=(COLS, ROWS), macros=None):
+                   registry=(), locale=None, size=(COLS, ROWS), macros=None, network=None):
         """Starts the host on a new file (text as UTF-8 with a byte order mark,
         or raw data) with host settings ({"Section.Name": value}, as the
         host takes them) and plug-in registry values: (plugin, kind, name,
         value) with kind dword or sz, on a terminal of size (columns, rows);
-        macros: the text of a macro file for the engine (none: no file)."""
+        macros: the text of a macro file for the engine (none: no file);
+        network: a script for the stand-in LAN Manager (its lines, e.g.
+        "refuse | bob | 2273")."""
         self.stop_host()
         host = self.host
         d = self.driver
@@ -293,6 +295,11 @@ class Tier:
         if os.path.exists(self.netlog):
             os.remove(self.netlog)
         envs += " NETSTUB_LOG='%s'" % self.winpath(self.netlog)
+        if network:
+            script = os.path.join(self.work, "netstub.txt")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write("\n".join(network) + "\n")
+            envs += " NETSTUB_SCRIPT='%s'" % self.winpath(script)
         if locale:
             # the system's language and code pages (a Russian user's: 1251 and 866)
             envs += " LANG=%s LC_ALL=%s" % (locale, locale)

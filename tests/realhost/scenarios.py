@@ -895,6 +895,70 @@ def courier_send(t):
     t.wait_log("delivered bob: hello from the host")
 
 
+def delivered_lines(t, to, first, count):
+    """The count lines of the message delivered to to whose first line is
+    first (the network log has a line for each)."""
+    t.wait_log("delivered %s: %s" % (to, first))
+    with open(t.netlog, encoding="utf-8") as f:
+        log = f.read().splitlines()
+    at = log.index("delivered %s: %s" % (to, first))
+    return [first] + log[at + 1:at + count]
+
+
+@scenario("courier-keys")
+def courier_keys(t):
+    """Down goes to the next line without blanks before what is typed next;
+    Enter in the seventh line goes on to Send, and what is typed then runs
+    into no line and presses no button."""
+    t.start_host(None)
+    m = messages(t, "Courier", "English")
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    t.type("bob")
+    t.key("ENTER")  # on to the message
+    t.type("one")
+    t.key("DOWN")
+    t.type("two")
+    for n in "34567":
+        t.key("ENTER")
+        t.type(n)
+    t.key("ENTER")  # in the seventh line
+    t.type("and more rsb ")
+    t.driver("sync")
+    t.key("ENTER")
+    expect("the lines sent", delivered_lines(t, "bob", "one", 7), ["one", "two", "3", "4", "5", "6", "7"])
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+
+
+@scenario("courier-kept")
+def courier_kept(t):
+    """A message closed with Esc comes back with Recall; a failed send's box
+    gives the reason where the system has no text for the code; the first
+    Recall after it brings the message before."""
+    t.start_host(None, registry=(("Courier", "dword", "Route", 0),), network=["refuse | bob | 2273"])
+    m = messages(t, "Courier", "English")
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    t.type("bob")
+    t.key("ENTER")
+    t.type("a draft")
+    t.key("ESC")
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    wait_text(t, "bob", "the recipients kept with the message")
+    t.key("ENTER")
+    t.type("hello")
+    click_text(t, "{ %s }" % m[6])
+    wait_text(t, m[11], "the box of the failed send")
+    wait_text(t, "2273: " + m[27], "the reason")
+    t.key("ENTER")
+    wait_text(t, "hello")
+    click_text(t, "[ %s ]" % m[15])
+    wait_text(t, "a draft")
+    t.key("ESC")
+
+
 
 # ---------------------------------------------------------------------------
 # Marquee's copy and cut in a Unicode file: other programs get every
