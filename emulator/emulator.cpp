@@ -51,6 +51,13 @@ HANDLE Emulator::CallFromMacro(Plugin &P, MacroArea Area, const MacroArgument &A
     case MacroArea::Dialog: Window = WTYPE_DIALOG; break;
     case MacroArea::Other: break;
   }
+  // 2.0's callplugin finds a plug-in by a number its layer never takes from
+  // a 1.x plug-in (each one's is 0, and 0 finds none): the macro yields 0 and
+  // no plug-in is called.
+  if (Profile == HostProfile::Later20) {
+    AddFailure("a 2.0 macro reaches no 1.x plug-in (its callplugin finds none)");
+    return nullptr;
+  }
   // The host's own copy of the argument, alive for the call.
   std::string Text = Arg.Type == MacroArgument::IsText ? Arg.Text : std::string();
   int OpenFrom = OPEN_FROMMACRO;

@@ -240,12 +240,13 @@ public:
   // The current window, as ACTL_GETWINDOWINFO tells it (a WTYPE_ value).
   int Window = WTYPE_EDITOR;
   // Plugin.Call of P from a macro running in Area, as the host played hands
-  // it over (it makes Area's window the current one): the 3.0 layer
-  // (Later; Later20 alike, not yet measured) passes OpenFrom OPEN_FROMMACRO | area and Item a pointer to the
+  // it over (it makes Area's window the current one): the 3.0 layer (Later)
+  // passes OpenFrom OPEN_FROMMACRO | area and Item a pointer to the
   // argument's OEM text, an empty one when there is none (it reads any
   // argument as a text: only a text is given here); the 1.7x host (Classic,
   // Early) OPEN_FROMMACRO alone, Item the text's address, the number itself,
-  // 0 for none. OpenPlugin's result.
+  // 0 for none. OpenPlugin's result. 2.0 (Later20) reaches no 1.x plug-in
+  // from a macro: the call is reported as a failure and yields null.
   HANDLE CallFromMacro(Plugin &P, MacroArea Area, const MacroArgument &Arg = NoArgument());
 
   // Faults: the Nth next call (1 = the next) of the service fails.

@@ -42,6 +42,12 @@ const char *AreaName(MacroArea A) {
 
 }  // namespace
 
+// The hosts whose macros reach a 1.x plug-in (2.0's find none of them).
+#define INSTANTIATE_FOR_MACRO_HOSTS(Suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(Hosts, Suite,                                                    \
+                           ::testing::Values(emu::HostProfile::Classic, emu::HostProfile::Later), \
+                           HostProfileName)
+
 class AlmanacMacro : public InEachHost<AlmanacTest> {
 protected:
   void SetUp() override {
@@ -65,7 +71,7 @@ protected:
     SetClipboard("(before)");
   }
 };
-INSTANTIATE_FOR_EACH_HOST(AlmanacMacro);
+INSTANTIATE_FOR_MACRO_HOSTS(AlmanacMacro);
 
 // With an argument: no menu, the slot or the format delivered where the
 // macro ran (the viewer and a dialog take nothing typed: the clipboard).
@@ -174,7 +180,7 @@ TEST_F(AlmanacTest, MacroItemOfAnyKindIsSafe) {
 // Marquee and Courier open what their menus open, from every area, whatever
 // the argument.
 class MenusFromMacros : public InEachHost<HostTest> {};
-INSTANTIATE_FOR_EACH_HOST(MenusFromMacros);
+INSTANTIATE_FOR_MACRO_HOSTS(MenusFromMacros);
 
 TEST_P(MenusFromMacros, MarqueeAndCourierOpenTheirDialogs) {
   for (const char *Dll : {"Marquee/Marquee.dll", "Courier/Courier.dll"}) {

@@ -58,6 +58,7 @@ FAR3 = dict(
     macro_engine=True,
     # A macro file the engine reads at start, below the roaming profile.
     macro_file="AppData/Roaming/Far Manager/Profile/Macros/scripts/tier.lua",
+    macro_key=None,
     plugins_key=r"Software\Far Manager\Plugins",
     # Settings go on the command line, -set:Section.Name=value.
     settings_key=None,
@@ -78,6 +79,9 @@ FAR3 = dict(
 FAR2 = dict(
     macro_engine=False,
     macro_file=None,
+    # Its keyboard macros: registry keys it reads at start, one per area and
+    # key, each with the macro's text in the value Sequence.
+    macro_key=r"Software\Far2\KeyMacros",
     plugins_key=r"Software\Far2\Plugins",
     # No -set: switch: the settings are registry values it reads at start,
     # "Editor.PersistentBlocks" the value PersistentBlocks of
@@ -237,7 +241,9 @@ class Tier:
         or raw data) with host settings ({"Section.Name": value}, as the
         host takes them) and plug-in registry values: (plugin, kind, name,
         value) with kind dword or sz, on a terminal of size (columns, rows);
-        macros: the text of a macro file for the engine (none: no file);
+        macros: the text of a macro file for the engine (none: no file),
+        or for a host with keyboard macros in the registry, {"Area\\Key":
+        sequence};
         network: a script for the stand-in LAN Manager (its lines, e.g.
         "refuse | bob | 2273")."""
         self.stop_host()
@@ -254,7 +260,7 @@ class Tier:
                     os.makedirs(os.path.dirname(path), exist_ok=True)
                     with open(path, "w", encoding="utf-8") as f:
                         f.write(macros)
-        elif macros is not None:
+        elif macros is not None and not host.macro_key:
             raise Failure("%s runs no macros" % host.name)
         # Each run starts as on a new installation; the menu texts then follow
         # this run's language.
@@ -268,6 +274,9 @@ class Tier:
         self.set_clipboard({"#13": "(left from before)\0".encode("utf-16-le")})
         for plugin, kind, vname, value in registry:
             self.set_registry(host.plugins_key + "\\" + plugin, vname, kind, value)
+        if host.macro_key and macros is not None:
+            for where, sequence in macros.items():
+                self.set_registry(host.macro_key + "\\" + where, "Sequence", "sz", sequence)
         settings = dict(settings or {}, **{"Language.Main": lang, "Language.Help": lang})
         switches = []
         for setting, value in settings.items():

@@ -1286,3 +1286,48 @@ def identity(t, plugin):
     wait_text(t, IDENTITY[plugin.upper() + "_GUID"], "the plug-in's identity")
     wait_text(t, IDENTITY["PLUGINS_MAKERS"], "its makers")
     expect("an author", find_text(t.screen(), "Unknown"), None)
+
+
+# ---------------------------------------------------------------------------
+# Macros in the 2.0 host: keyboard macros in its registry. Its callplugin
+# finds a plug-in by a number that its layer never takes from a 1.x plug-in
+# (every 1.x plug-in's is 0, and 0 finds none), so a macro reaches these
+# plug-ins through the plug-ins menu, and the plug-in works where the macro
+# runs, as when opened by hand.
+
+def has_key_macros(host):
+    return bool(host.macro_key)
+
+
+def menu_macro(title):
+    return 'F11 $If(Menu.Select("%s",0)>0) Enter $End' % title
+
+
+@scenario("macro20-almanac", [(w, w) for w in ("editor", "panels")], when=has_key_macros)
+def macro20_almanac(t, where):
+    m = messages(t, "Almanac", "English")
+    area, text = ("Editor", "text\r\n") if where == "editor" else ("Shell", None)
+    t.start_host(text, registry=almanac_slots(), macros={area + "\\" + MACRO_KEY: menu_macro(m[0])})
+    before = today("[%Y]")
+    run_macro_key(t)
+    highlight(t, "Insert the date and time")
+    t.key("ENTER")
+    if where == "editor":
+        wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today("[%Y]"))})
+    else:
+        command_line(t, today("[%Y]"))
+
+
+@scenario("macro20-opens-dialog", [("%s/%s" % c, c) for c in
+                                   (("Marquee", "editor"), ("Courier", "editor"), ("Courier", "panels"))],
+          when=has_key_macros)
+def macro20_opens_dialog(t, case):
+    plugin, where = case
+    m = messages(t, plugin, "English")
+    title = m[{"Marquee": 3, "Courier": 2}[plugin]]  # its item in the plug-ins menu
+    area, text = ("Editor", "text\r\n") if where == "editor" else ("Shell", None)
+    t.start_host(text, macros={area + "\\" + MACRO_KEY: menu_macro(title)})
+    run_macro_key(t)
+    wait_text(t, m[4])  # the dialog's frame
+    t.key("ESC")
+    t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
