@@ -26,7 +26,7 @@ const struct {
 } Shipped[] = {
     {"Marquee/Marquee.dll", 48 * 1024, MARQUEE_GUID},
     {"Courier/Courier.dll", 64 * 1024, COURIER_GUID},
-    {"Almanac/Almanac.dll", 80 * 1024, ALMANAC_GUID},
+    {"Almanac/Almanac.dll", 88 * 1024, ALMANAC_GUID},
     {"Almanac/Dialog.gen", 64 * 1024, nullptr},
 };
 

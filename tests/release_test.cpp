@@ -235,7 +235,8 @@ std::string HelpLineShown(const std::string &T) {
 // line indented by three) starts its second column after a gap of two blanks
 // or more, and every row and every line that goes on in the second column
 // starts it in the same place. Where a row has no such gap or another place,
-// its line number.
+// its line number. A run where no row has a second column is an example, not
+// a table.
 std::vector<size_t> TableRowsOutOfLine(const std::vector<std::string> &Lines) {
   std::vector<size_t> Faults;
   size_t N = 0;
@@ -259,9 +260,11 @@ std::vector<size_t> TableRowsOutOfLine(const std::vector<std::string> &Lines) {
         Starts.push_back({Row.first, T.find_first_not_of(' ')});
       }
     }
-    bool HasRows = false;
-    for (auto &Row : Table) HasRows |= Row.second.size() > 3 && Row.second[3] != ' ';
-    if (!HasRows) continue;
+    // Lines set in by three with no second column anywhere (an example, a
+    // macro to type) are no table.
+    bool HasColumns = false;
+    for (auto &S : Starts) HasColumns |= S.second != std::string::npos;
+    if (!HasColumns) continue;
     for (auto &S : Starts)
       if (S.second != std::string::npos && !Column) Column = S.second;
     for (auto &S : Starts)
