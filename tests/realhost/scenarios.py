@@ -510,9 +510,10 @@ def find_text(screen, text):
 
 
 def wait_text(t, text, what=None):
-    """Waits for text on the screen; its (column, row)."""
-    t.wait_screen(what or "%r on the screen" % text, lambda s: find_text(s, text))
-    return find_text(t.screen(), text)
+    """Waits for text on the screen; its (column, row) on the screen that
+    showed it (a second reading may catch the host amid a redraw, the text
+    not yet there again: seen once in 2.0 as typing went on in a dialog)."""
+    return find_text(t.wait_screen(what or "%r on the screen" % text, lambda s: find_text(s, text)), text)
 
 
 def highlight(t, text):
@@ -857,9 +858,13 @@ def almanac_calendar_keys(t):
     t.key("RIGHT")
     t.driver("sync")
     targets = [d + datetime.timedelta(days=36) for d in (before, datetime.date.today())]
-    x, y = wait_text(t, " • ")
-    expect("the marked day", t.screen()[y][x + 3:x + 6].strip() in {str(d.day) for d in targets}, True)
-    expect("the month shown", any(find_text(t.screen(), d.strftime("%B")) for d in targets), True)
+    days = {str(d.day) for d in targets}
+    months = [d.strftime("%B") for d in targets]
+
+    def marked(s):
+        at = find_text(s, " • ")
+        return at and s[at[1]][at[0] + 3:at[0] + 6].strip() in days and any(find_text(s, n) for n in months)
+    t.wait_screen("the marked day and its month", marked)
     t.key("ENTER")
     wait_file_one_of(t, {"<%s>text\r\n" % d.isoformat() for d in targets})
 
@@ -1091,7 +1096,7 @@ def first_use_courier(t, lang):
     # the next time Recall brings the message back
     open_plugin(t, m[2])
     wait_text(t, m[4])
-    expect("the recipients kept", find_text(t.screen(), "carol") is not None, True)
+    wait_text(t, "carol", "the recipients kept")
     click_text(t, "[ %s ]" % m[15])
     wait_text(t, one)
     wait_text(t, two)
