@@ -123,6 +123,7 @@ int WINAPI ProcessEditorInput(const INPUT_RECORD *Rec) {
   Context.Event = Rec;
   EventsInHand++;
   bool Done = RunGuarded(RunMouseEvent, &Context);
+  ReleaseHostTexts();
   EventsInHand--;
   if (!Done) ShowErrorBoxFor(MErrorEditorInput);
   return Context.Result;

@@ -10,5 +10,7 @@ extern FARAPIADVCONTROL AdvControl;
 
 const char *GetMsgText(int MsgNumber);
 void ShowErrorBox(const char *Text);
+// Releases what the host interface kept of the host's last texts.
+void ReleaseHostTexts();
 
 #endif

@@ -81,6 +81,15 @@ char *EditorBytes(const wchar_t *Units, size_t Count) {
 
 }  // namespace
 
+// The texts of the last calls are the host's to keep only while Marquee
+// handles one event: released when an export returns.
+void ReleaseHostTexts() {
+  free(LineUnits.Units);
+  free(FileNameUnits.Units);
+  LineUnits.Units = FileNameUnits.Units = NULL;
+  LineUnits.Capacity = FileNameUnits.Capacity = 0;
+}
+
 namespace host {
 
 void ReadEditor(EditorState *State, bool WithFileName) {
