@@ -49,25 +49,32 @@ int HostMajor() {
   return (int)((Version >> 8) & 0xFF);
 }
 
+// The page of the editor's lines, found once after each ECTL_GETINFO.
+bool PageKnown;
+PageKind Page;
+
 void ReadInfo(EditorInfo *Info) {
   memset(Info, 0, sizeof *Info);
   StartupInfo.EditorControl(ECTL_GETINFO, Info);
   LastInfo = *Info;
   InfoRead = true;
+  PageKnown = false;
 }
 
-// The page of the editor's lines. The later hosts number OEM 0 and ANSI 1;
-// the 1.7x hosts have no table (-1) for OEM and number the user's tables.
+// The later hosts number OEM 0 and ANSI 1; the 1.7x hosts have no table (-1)
+// for OEM and number the user's tables.
 PageKind EditorPage() {
   if (!InfoRead) {
     EditorInfo Info;
     ReadInfo(&Info);
   }
-  if (LastInfo.AnsiMode) return PAGE_ANSI;
-  if (HostMajor() >= 2) return LastInfo.TableNum == 0   ? PAGE_OEM
-                               : LastInfo.TableNum == 1 ? PAGE_ANSI
-                                                        : PAGE_UNKNOWN;
-  return LastInfo.TableNum == -1 ? PAGE_OEM : PAGE_UNKNOWN;
+  if (PageKnown) return Page;
+  if (LastInfo.AnsiMode) Page = PAGE_ANSI;
+  else if (HostMajor() >= 2)
+    Page = LastInfo.TableNum == 0 ? PAGE_OEM : LastInfo.TableNum == 1 ? PAGE_ANSI : PAGE_UNKNOWN;
+  else Page = LastInfo.TableNum == -1 ? PAGE_OEM : PAGE_UNKNOWN;
+  PageKnown = true;
+  return Page;
 }
 
 // A new copy of Count units in the editor's table, terminated.
