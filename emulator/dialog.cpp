@@ -312,6 +312,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
       S.Result = Close;
     }
     for (const DialogAction &Act : Ans.Actions) {
+      if (Native) E.PumpSynchro();  // the 3.0 host waits for input here
       if (S.Closed) {
         E.AddFailure(What + ": the answer acts after the dialog closed");
         break;
@@ -636,6 +637,9 @@ intptr_t WINAPI DialogRunW(HANDLE H) {
   if (D->Ran) E.AddFailure("DialogRun: the dialog ran twice");
   D->Ran = true;
   E.PumpSynchro();
+  const std::vector<std::string> &Topics = D->Owner->HelpTopics;
+  if (!D->Help.empty() && !Topics.empty() && std::find(Topics.begin(), Topics.end(), D->Help) == Topics.end())
+    E.AddFailure("DialogRun: help topic \"" + D->Help + "\" is not in the help file");
   auto Prepare = [D](ShownDialog &S) {
     S.Handle = D;
     D->Running = &S;
