@@ -151,7 +151,9 @@ ROWS_TABLE = [
 
 # A line of 1,000,000 characters: through the 1.x layer every reading of a
 # line converts all of it. Each side starts the host on it afresh; the host's
-# own double click and drag are timed without Marquee loaded.
+# own double click is timed without Marquee loaded. The host's editor marks
+# nothing on a drag: that row holds the 1.x and the native build against
+# each other alone.
 LONG_LINE = ("alpha beta gamma delta " * (1000000 // 23 + 1))[:1000000]
 LONG_TEXT = LONG_LINE + "\r\nnext\r\n"
 
@@ -171,7 +173,7 @@ def start_long(t, with_marquee):
         t.plugins = mine
 
 
-def long_row(gesture, block):
+def long_row(gesture, block, host_too=True):
     def judge(t):
         check("the block", host_copy(t), block)
 
@@ -180,12 +182,12 @@ def long_row(gesture, block):
             t.driver("start")
             gesture(t)
         return (lambda t: start_long(t, with_marquee), action, judge)
-    return side(True), side(False), False
+    return side(True), side(False) if host_too else None, False
 
 
 LONG_ROWS = [
     ("double click, 1,000,000-char line", "double click", long_row(lambda t: t.double_click(7, 1), "beta")),
-    ("drag, 1,000,000-char line", "drag", long_row(lambda t: t.drag(0, 1, 11, 1), LONG_LINE[:11])),
+    ("drag, 1,000,000-char line", None, long_row(lambda t: t.drag(0, 1, 11, 1), LONG_LINE[:11], False)),
 ]
 
 
@@ -216,21 +218,26 @@ def run(t, baseline=None):
         mine, hosts = [], []
         for _ in range(REPEATS):
             mine.append(measure(t, marquee_side, fresh))
-            hosts.append(measure(t, host_side, fresh))
-        m, h = statistics.median(mine), statistics.median(hosts)
+            if host_side:
+                hosts.append(measure(t, host_side, fresh))
+        m = statistics.median(mine)
         times[label] = m
-        ratio = m / h if h > 0 else float("inf")
-        ok = ratio <= GOAL
-        verdict = "(goal %gx)" % GOAL if ok else "OVER the goal of %gx" % GOAL
+        if host_side:
+            h = statistics.median(hosts)
+            ratio = m / h if h > 0 else float("inf")
+            ok = ratio <= GOAL
+            against = "the host's %-12s %7.1f ms: %5.2fx %s" % (command, h, ratio, "(goal %gx)" % GOAL if ok
+                                                              else "OVER the goal of %gx" % GOAL)
+        else:
+            ok, against = True, "(the host has no such command)"
         if baseline and label in baseline:
             old = baseline[label]
             faster = m <= old
             ok = ok and faster
-            verdict += ", the 1.x build %.1f ms%s" % (old, "" if faster else ": SLOWER than it")
+            against += ", the 1.x build %.1f ms%s" % (old, "" if faster else ": SLOWER than it")
         if not ok:
             over.append(label)
-        print("Real host %s %-34s %s %7.1f ms, the host's %-12s %7.1f ms: %5.2fx %s"
-              % (t.host.name, label, face, m, command, h, ratio, verdict), flush=True)
+        print("Real host %s %-34s %s %7.1f ms, %s" % (t.host.name, label, face, m, against), flush=True)
     if over:
         print("Real host %s, %s: %d rows off the goal" % (t.host.name, face, len(over)), flush=True)
     return times
