@@ -139,7 +139,8 @@ def store_xml(store):
                 if not isinstance(v, (int, str)):
                     raise Failure("the store takes numbers and texts, not %r" % (v,))
                 kind, text = ("qword", "%016x" % v) if isinstance(v, int) else ("text", v)
-                out.append("%s    <value name=%s type=\"%s\" value=%s/>" % (pad, quoteattr(n), kind, quoteattr(text)))
+                out.append("%s    <value name=%s type=\"%s\" value=%s/>"
+                           % (pad, quoteattr(n), kind, quoteattr(text)))
         return out + ["%s</key>" % pad]
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<farconfig>", "<pluginsconfig>"]
     for guid, values in store.items():
@@ -264,8 +265,8 @@ class Tier:
         os.makedirs(plugins)
         for name in PLUGINS:
             source = os.path.join(self.args.dist[self.host.arch], name)
-            if self.build == "native":
-                native = os.path.join(self.args.dist3.get(self.host.arch, ""), name)
+            if self.build == "native" and self.host.arch in self.args.dist3:
+                native = os.path.join(self.args.dist3[self.host.arch], name)
                 if os.path.isfile(os.path.join(native, name + ".dll")):
                     source = native
                     self.native.add(name)
@@ -726,6 +727,8 @@ def main():
             print("Real host %s:" % tier.label, flush=True)
             try:
                 tier.prepare()
+                if build != "1x":
+                    print("  in their native build: %s" % ", ".join(sorted(tier.native)), flush=True)
                 if args.bench:
                     baseline = bench.run(tier, baseline)
                 else:
