@@ -32,15 +32,6 @@ const struct {
     {"Almanac/Dialog.gen", 64 * 1024, nullptr},
 };
 
-// The native builds for the 3.x hosts (32-bit), below dist/, each with its
-// size budget.
-const struct {
-  const char *Path;
-  unsigned Budget;
-} NativeShipped[] = {
-    {"far3/x86/Marquee/Marquee.dll", 48 * 1024},
-};
-
 // What the later hosts parse as a plug-in's identity: 8-4-4-4-12 hex digits.
 bool IsGuidText(const std::string &Text) {
   if (Text.size() != 36) return false;
@@ -119,36 +110,22 @@ TEST(ReleaseImage, EveryShippedDllIsChecked) {
   EXPECT_EQ(Found, (int)(sizeof Shipped / sizeof *Shipped)) << "a DLL of the table is missing";
 }
 
-static void ExpectImportsOnXP(const char *Name, const PeImage &Image) {
-  EXPECT_FALSE(Image.Is64) << Name;
-  EXPECT_FALSE(Image.Imports.empty()) << Name;
-  for (const PeImport &I : Image.Imports) {
-    const std::set<std::string> *Exports = ExportsOnXP(I.Dll);
-    if (!Exports)
-      ADD_FAILURE() << Name << " imports " << I.Function << " from " << I.Dll
-                    << ", a DLL that is not known to come with Windows XP";
-    else if (!Exports->count(I.Function))
-      ADD_FAILURE() << Name << " imports " << I.Function << " from " << I.Dll
-                    << ", which Windows XP / Server 2003 does not export";
-  }
-}
-
 TEST(ReleaseImage, ImportsOnlyWhatWindowsXPExports) {
   for (auto &S : Shipped) {
     std::string Path = std::string(DIST32_DIR) + "/" + S.Path;
     PeImage Image;
     if (!ReadImage(Path, &Image)) continue;
-    ExpectImportsOnXP(S.Path, Image);
-  }
-}
-
-TEST(ReleaseImage, NativeBuildsImportWhatWindowsXPExportsWithinTheirBudgets) {
-  for (auto &S : NativeShipped) {
-    std::string Path = std::string(DIST32_DIR) + "/" + S.Path;
-    PeImage Image;
-    if (!ReadImage(Path, &Image)) continue;
-    ExpectImportsOnXP(S.Path, Image);
-    EXPECT_LE(Image.FileSize, S.Budget) << S.Path << " has outgrown its budget";
+    EXPECT_FALSE(Image.Is64) << S.Path;
+    EXPECT_FALSE(Image.Imports.empty()) << S.Path;
+    for (const PeImport &I : Image.Imports) {
+      const std::set<std::string> *Exports = ExportsOnXP(I.Dll);
+      if (!Exports)
+        ADD_FAILURE() << S.Path << " imports " << I.Function << " from " << I.Dll
+                      << ", a DLL that is not known to come with Windows XP";
+      else if (!Exports->count(I.Function))
+        ADD_FAILURE() << S.Path << " imports " << I.Function << " from " << I.Dll
+                      << ", which Windows XP / Server 2003 does not export";
+    }
   }
 }
 
@@ -253,7 +230,7 @@ const struct {
   const char *Path;  // below dist/far3/<arch>/
   unsigned X86, X64;  // bytes
 } NativeShipped[] = {
-    {"Marquee/Marquee.dll", 96 * 1024, 128 * 1024},
+    {"Marquee/Marquee.dll", 48 * 1024, 88 * 1024},
     {"Courier/Courier.dll", 96 * 1024, 128 * 1024},
     {"Almanac/Almanac.dll", 128 * 1024, 160 * 1024},
     {"Almanac/Dialog.gen", 64 * 1024, 96 * 1024},
