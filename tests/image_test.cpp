@@ -230,7 +230,7 @@ const struct {
   const char *Path;  // below dist/far3/<arch>/
   unsigned X86, X64;  // bytes
 } NativeShipped[] = {
-    {"Marquee/Marquee.dll", 96 * 1024, 128 * 1024},
+    {"Marquee/Marquee.dll", 48 * 1024, 88 * 1024},
     {"Courier/Courier.dll", 96 * 1024, 128 * 1024},
     {"Almanac/Almanac.dll", 128 * 1024, 160 * 1024},
     {"Almanac/Dialog.gen", 64 * 1024, 96 * 1024},

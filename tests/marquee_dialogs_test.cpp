@@ -1,7 +1,7 @@
 // Marquee's message-box and dialog builders, compiled into the test and
 // talking to the emulator through Marquee's own startup information.
 #include "fixture.h"
-#include "frame/dialogs.h"
+#include "face1/dialogs.h"
 #include "frame/frame.h"
 
 #include <stdlib.h>

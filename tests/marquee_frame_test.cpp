@@ -1,7 +1,7 @@
 // Marquee loaded in the emulator: exports, menu entries, the failure guard
 // and the error box; its registry routines against the real registry.
 #include "fixture.h"
-#include "frame/registry.h"
+#include "face1/registry.h"
 
 using namespace emu;
 

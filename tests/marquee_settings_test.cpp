@@ -1,7 +1,7 @@
 // Settings that live in the user's system mouse key, shared by the whole
 // Wine prefix: these tests hold a lock and put the value back.
 #include "fixture.h"
-#include "frame/registry.h"
+#include "face1/registry.h"
 #include "frame/zstr.h"
 
 class MarqueeSystemSettings : public HostTest {};

@@ -1,7 +1,8 @@
 #include "filetypes/filetypemenu.h"
-#include "frame/dialogs.h"
 #include "frame/frame.h"
-#include "frame/registry.h"
+#include "host.h"
+
+using namespace host;
 
 enum { ConfigFileTypesButton = 6, ConfigOkButton = 8 };
 
@@ -10,30 +11,30 @@ bool ShowConfigDialog() {
   // start with several buttons selected, or none.
   unsigned char F1 = Method & 1, F2 = (Method & 2) >> 1, F4 = (Method & 4) >> 2;
   const bool No = false, Yes = true;
-  const TaggedValue Items[] = {
-      TagInt(DI_DOUBLEBOX), TagInt(3), TagInt(1), TagInt(37), TagBool(No), TagBool(No), TagInt(0),
-      TagInt(MTitle),
-      TagInt(DI_TEXT), TagInt(5), TagInt(2), TagInt(0), TagBool(No), TagBool(No), TagInt(0),
-      TagInt(MSchemeLabel),
-      TagInt(DI_RADIOBUTTON), TagInt(5), TagInt(3), TagInt(0), TagBool(Yes), TagFlag(&F1),
-      TagInt(DIF_GROUP), TagInt(MScheme1),
-      TagInt(DI_RADIOBUTTON), TagInt(5), TagInt(4), TagInt(0), TagBool(No), TagFlag(&F2), TagInt(0),
-      TagInt(MScheme2),
-      TagInt(DI_RADIOBUTTON), TagInt(5), TagInt(5), TagInt(0), TagBool(No), TagFlag(&F4), TagInt(0),
-      TagInt(MScheme4),
-      TagInt(DI_TEXT), TagInt(2), TagInt(6), TagInt(37), TagBool(No), TagBool(No),
-      TagInt(DIF_BOXCOLOR | DIF_SEPARATOR), TagText(""),
-      TagInt(DI_BUTTON), TagInt(0), TagInt(7), TagInt(0), TagBool(No), TagBool(No),
-      TagInt(DIF_CENTERGROUP), TagInt(MFileTypesButton),
-      TagInt(DI_TEXT), TagInt(2), TagInt(8), TagInt(37), TagBool(No), TagBool(No),
-      TagInt(DIF_BOXCOLOR | DIF_SEPARATOR), TagText(""),
-      TagInt(DI_BUTTON), TagInt(0), TagInt(9), TagInt(0), TagBool(No), TagBool(No),
-      TagInt(DIF_CENTERGROUP), TagInt(MOk),
-      TagInt(DI_BUTTON), TagInt(0), TagInt(9), TagInt(0), TagBool(No), TagBool(No),
-      TagInt(DIF_CENTERGROUP), TagInt(MCancel),
+  const DialogValue Items[] = {
+      Int(ITEM_DOUBLEBOX), Int(3), Int(1), Int(37), Bool(No), Bool(No), Int(0),
+      Int(MTitle),
+      Int(ITEM_TEXT), Int(5), Int(2), Int(0), Bool(No), Bool(No), Int(0),
+      Int(MSchemeLabel),
+      Int(ITEM_RADIOBUTTON), Int(5), Int(3), Int(0), Bool(Yes), Flag(&F1),
+      Int(FLAG_GROUP), Int(MScheme1),
+      Int(ITEM_RADIOBUTTON), Int(5), Int(4), Int(0), Bool(No), Flag(&F2), Int(0),
+      Int(MScheme2),
+      Int(ITEM_RADIOBUTTON), Int(5), Int(5), Int(0), Bool(No), Flag(&F4), Int(0),
+      Int(MScheme4),
+      Int(ITEM_TEXT), Int(2), Int(6), Int(37), Bool(No), Bool(No),
+      Int(FLAG_BOXCOLOR | FLAG_SEPARATOR), Text(L""),
+      Int(ITEM_BUTTON), Int(0), Int(7), Int(0), Bool(No), Bool(No),
+      Int(FLAG_CENTERGROUP), Int(MFileTypesButton),
+      Int(ITEM_TEXT), Int(2), Int(8), Int(37), Bool(No), Bool(No),
+      Int(FLAG_BOXCOLOR | FLAG_SEPARATOR), Text(L""),
+      Int(ITEM_BUTTON), Int(0), Int(9), Int(0), Bool(No), Bool(No),
+      Int(FLAG_CENTERGROUP), Int(MOk),
+      Int(ITEM_BUTTON), Int(0), Int(9), Int(0), Bool(No), Bool(No),
+      Int(FLAG_CENTERGROUP), Int(MCancel),
   };
   for (;;) {
-    int Result = RunDialog("Configure", Items, sizeof Items / sizeof *Items, ConfigOkButton);
+    int Result = host::RunDialog(DIALOG_CONFIG, "Configure", Items, sizeof Items / sizeof *Items, ConfigOkButton);
     if (Result == ConfigFileTypesButton) {
       // The radio choice written back into the flags is shown again as left.
       EditFileTypes();
@@ -41,7 +42,7 @@ bool ShowConfigDialog() {
     }
     if (Result != ConfigOkButton) return false;
     Method = F1 + 2 * F2 + 4 * F4;
-    WriteDWordValue(HKEY_CURRENT_USER, "", "Method", &Method, sizeof Method);
+    WriteNumber(L"", L"Method", Method);
     return true;
   }
 }

@@ -2,22 +2,20 @@
 
 #include "filetypes/filetypes.h"
 #include "filetypes/typelines.h"
-#include "frame/dialogs.h"
 #include "frame/frame.h"
-#include "frame/registry.h"
-#include "frame/zstr.h"
+#include "host.h"
 
 #include <stdlib.h>
-#include <string.h>
+#include <wchar.h>
 #include <windows.h>
+
+using host::DialogValue;
 
 enum { EditOkButton = 9 };
 enum { BreakEdit, BreakInsert, BreakDelete, BreakF4, BreakMoveUp, BreakMoveDown };
 
 static const int MenuBreakKeys[] = {
-    VK_RETURN, VK_INSERT, VK_DELETE, VK_F4, (PKF_CONTROL << 16) | VK_UP,
-    (PKF_CONTROL << 16) | VK_DOWN, 0};
-
+    VK_RETURN, VK_INSERT, VK_DELETE, VK_F4, host::KEY_CTRL | VK_UP, host::KEY_CTRL | VK_DOWN, 0};
 
 static void MoveType(int From, int To) {
   FileType Type;
@@ -37,21 +35,17 @@ static void SwapTypes(int A, int B) {
 }
 
 static int CountTypes() {
-  char Key[FILE_TYPE_KEY_SIZE];
-  for (int N = 0;; N++) {
-    FileTypeKey(Key, N);
-    HKEY Handle = OpenSettingsKey(HKEY_CURRENT_USER, Key);
-    if (!Handle) return N;
-    RegCloseKey(Handle);
-  }
+  for (int N = 0;; N++)
+    if (!FileTypeExists(N)) return N;
 }
 
-// Count type lines and the empty last line; null when memory runs out.
-static FarMenuItem *BuildMenuItems(int Count, int Position) {
-  FarMenuItem *Items = (FarMenuItem *)calloc(Count + 1, sizeof *Items);
+// Count type lines and the empty last line, one block of MENU_LINE_MAX + 1
+// units each; null when memory runs out.
+static wchar_t *BuildMenuLines(int Count) {
+  wchar_t *Lines = (wchar_t *)calloc((size_t)(Count + 1) * (MENU_LINE_MAX + 1), sizeof *Lines);
   FileType *Types = (FileType *)calloc(Count > 0 ? Count : 1, sizeof *Types);
-  if (!Items || !Types) {
-    free(Items);
+  if (!Lines || !Types) {
+    free(Lines);
     free(Types);
     return NULL;
   }
@@ -60,33 +54,33 @@ static FarMenuItem *BuildMenuItems(int Count, int Position) {
     Types[N].Description = ReadFileTypeValue(N, FILE_TYPE_DESCRIPTION);
     Types[N].Mask = ReadFileTypeValue(N, FILE_TYPE_MASK);
     if (Types[N].Description) {
-      size_t Len = ZStrLength(Types[N].Description);
+      size_t Len = wcslen(Types[N].Description);
       if (Len > Width) Width = Len;
     }
   }
   for (int N = 0; N < Count; N++) {
-    BuildTypeMenuLine(Items[N].Text, Types[N].Description, Width, Types[N].Mask);
+    BuildTypeMenuLine(Lines + (size_t)N * (MENU_LINE_MAX + 1), Types[N].Description, Width,
+                      Types[N].Mask);
     FreeFileType(&Types[N]);
   }
   free(Types);
-  Items[Position].Selected = -1;
-  return Items;
+  return Lines;
 }
 
 static void DeleteType(int Position, int Count) {
   FileType Type;
   ReadFileType(Position, &Type);
-  char Question[QUOTED_MASK_MAX + 2];
+  wchar_t Question[QUOTED_MASK_MAX + 2];
   BuildQuotedMask(Question, Type.Mask);
-  ZStrAppend(Question, "?");
+  wcscat(Question, L"?");
   FreeFileType(&Type);
-  const TaggedValue Lines[] = {TagInt(MFileTypesTitle), TagInt(MDeleteQuestion), TagText(Question),
-                               TagInt(MDelete), TagInt(MCancel)};
-  if (ShowMessageBox(FMSG_WARNING, "Charset", Lines, sizeof Lines / sizeof *Lines, 2) != 0) return;
+  const DialogValue Lines[] = {host::Int(MFileTypesTitle), host::Int(MDeleteQuestion),
+                               host::Text(Question), host::Int(MDelete), host::Int(MCancel)};
+  if (host::ShowMessage(host::MESSAGE_DELETE_TYPE, host::MESSAGE_WARNING, "Charset", Lines,
+                        sizeof Lines / sizeof *Lines, 2) != 0)
+    return;
   for (int I = Position; I < Count - 1; I++) MoveType(I + 1, I);
-  char Key[FILE_TYPE_KEY_SIZE];
-  FileTypeKey(Key, Count - 1);
-  DeleteSettingsKey(HKEY_CURRENT_USER, Key);
+  DeleteFileType(Count - 1);
 }
 
 static void InsertType(int Position, int Count) {
@@ -111,13 +105,19 @@ void EditFileTypes() {
     int Count = CountTypes();
     if (Position > Count) Position = Count;
     if (Position < 0) Position = 0;
-    FarMenuItem *Items = BuildMenuItems(Count, Position);
-    if (!Items) return;
+    wchar_t *Block = BuildMenuLines(Count);
+    const wchar_t **Lines = (const wchar_t **)malloc((size_t)(Count + 1) * sizeof *Lines);
+    if (!Block || !Lines) {
+      free(Block);
+      free(Lines);
+      return;
+    }
+    for (int N = 0; N <= Count; N++) Lines[N] = Block + (size_t)N * (MENU_LINE_MAX + 1);
     int BreakCode = -1;
-    Position = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE,
-                                GetMsgText(MFileTypesTitle), GetMsgText(MFileTypesBottom),
-                                "Charset", MenuBreakKeys, &BreakCode, Items, Count + 1);
-    free(Items);
+    Position = host::ShowMenu(MFileTypesTitle, MFileTypesBottom, "Charset", MenuBreakKeys,
+                              &BreakCode, Lines, Count + 1, Position);
+    free(Lines);
+    free(Block);
     switch (BreakCode) {
       case BreakEdit:
       case BreakF4:
@@ -147,73 +147,61 @@ void EditFileTypes() {
   }
 }
 
-// A converted copy of Text; null when memory runs out.
-static char *ConvertedCopy(const char *Text, BOOL(WINAPI *Convert)(LPCSTR, LPSTR)) {
-  if (!Text) Text = "";
-  char *Copy = (char *)malloc(ZStrLength(Text) + 1);
-  if (Copy) Convert(Text, Copy);
+static wchar_t *CopyText(const wchar_t *Text) {
+  if (!Text) Text = L"";
+  size_t Size = (wcslen(Text) + 1) * sizeof(wchar_t);
+  wchar_t *Copy = (wchar_t *)malloc(Size);
+  if (Copy) memcpy(Copy, Text, Size);
   return Copy;
 }
 
-static char *CopyText(const char *Text) {
-  char *Copy = (char *)malloc(ZStrLength(Text) + 1);
-  return Copy ? ZStrCopy(Copy, Text) : NULL;
-}
-
-bool EditFileType(char **Mask, char **Description, char **Charset) {
-  // The dialog shows the notation in the console's character set.
-  char *Shown = ConvertedCopy(*Charset, CharToOemA);
-  char *Edited = Shown ? CopyText(Shown) : NULL;
-  if (!Edited) {
-    free(Shown);
-    return false;
-  }
+bool EditFileType(wchar_t **Mask, wchar_t **Description, wchar_t **Charset) {
+  wchar_t *Edited = CopyText(*Charset);
+  if (!Edited) return false;
   const bool No = false, Yes = true;
-  const TaggedValue Items[] = {
-      TagInt(DI_DOUBLEBOX), TagInt(3), TagInt(1), TagInt(70), TagBool(No), TagBool(No), TagInt(0),
-      TagInt(MEditTitle),
-      TagInt(DI_TEXT), TagInt(5), TagInt(2), TagInt(0), TagBool(No), TagBool(No), TagInt(0),
-      TagInt(MEditMask),
-      TagInt(DI_EDIT), TagInt(5), TagInt(3), TagInt(68), TagBool(Yes), TagBool(No), TagInt(0),
-      TagString(Mask),
-      TagInt(DI_TEXT), TagInt(5), TagInt(4), TagInt(0), TagBool(No), TagBool(No), TagInt(0),
-      TagInt(MEditDescription),
-      TagInt(DI_EDIT), TagInt(5), TagInt(5), TagInt(68), TagBool(No), TagBool(No), TagInt(0),
-      TagString(Description),
-      TagInt(DI_TEXT), TagInt(2), TagInt(6), TagInt(70), TagBool(No), TagBool(No),
-      TagInt(DIF_BOXCOLOR | DIF_SEPARATOR), TagText(""),
-      TagInt(DI_TEXT), TagInt(5), TagInt(7), TagInt(0), TagBool(No), TagBool(No), TagInt(0),
-      TagInt(MEditCharset),
-      TagInt(DI_EDIT), TagInt(5), TagInt(8), TagInt(67), TagBool(No), TagText("Marquee-Charset"),
-      TagInt(DIF_HISTORY), TagString(&Edited),
-      TagInt(DI_TEXT), TagInt(2), TagInt(9), TagInt(70), TagBool(No), TagBool(No),
-      TagInt(DIF_BOXCOLOR | DIF_SEPARATOR), TagText(""),
-      TagInt(DI_BUTTON), TagInt(0), TagInt(10), TagInt(0), TagBool(No), TagBool(No),
-      TagInt(DIF_CENTERGROUP), TagInt(MOk),
-      TagInt(DI_BUTTON), TagInt(0), TagInt(10), TagInt(0), TagBool(No), TagBool(No),
-      TagInt(DIF_CENTERGROUP), TagInt(MCancel),
+  using host::Int;
+  using host::Bool;
+  using host::Text;
+  using host::String;
+  const DialogValue Items[] = {
+      Int(host::ITEM_DOUBLEBOX), Int(3), Int(1), Int(70), Bool(No), Bool(No), Int(0),
+      Int(MEditTitle),
+      Int(host::ITEM_TEXT), Int(5), Int(2), Int(0), Bool(No), Bool(No), Int(0), Int(MEditMask),
+      Int(host::ITEM_EDIT), Int(5), Int(3), Int(68), Bool(Yes), Bool(No), Int(0), String(Mask),
+      Int(host::ITEM_TEXT), Int(5), Int(4), Int(0), Bool(No), Bool(No), Int(0),
+      Int(MEditDescription),
+      Int(host::ITEM_EDIT), Int(5), Int(5), Int(68), Bool(No), Bool(No), Int(0),
+      String(Description),
+      Int(host::ITEM_TEXT), Int(2), Int(6), Int(70), Bool(No), Bool(No),
+      Int(host::FLAG_BOXCOLOR | host::FLAG_SEPARATOR), Text(L""),
+      Int(host::ITEM_TEXT), Int(5), Int(7), Int(0), Bool(No), Bool(No), Int(0), Int(MEditCharset),
+      Int(host::ITEM_EDIT), Int(5), Int(8), Int(67), Bool(No), Text(L"Marquee-Charset"),
+      Int(host::FLAG_HISTORY), String(&Edited),
+      Int(host::ITEM_TEXT), Int(2), Int(9), Int(70), Bool(No), Bool(No),
+      Int(host::FLAG_BOXCOLOR | host::FLAG_SEPARATOR), Text(L""),
+      Int(host::ITEM_BUTTON), Int(0), Int(10), Int(0), Bool(No), Bool(No),
+      Int(host::FLAG_CENTERGROUP), Int(MOk),
+      Int(host::ITEM_BUTTON), Int(0), Int(10), Int(0), Bool(No), Bool(No),
+      Int(host::FLAG_CENTERGROUP), Int(MCancel),
   };
   // OK with an empty mask says why nothing can be stored and shows the
   // dialog again with what was typed.
   int Result;
-  while ((Result = RunDialog("Edit", Items, sizeof Items / sizeof *Items, -1)) == EditOkButton &&
+  while ((Result = host::RunDialog(host::DIALOG_FILE_TYPE, "Edit", Items,
+                                   sizeof Items / sizeof *Items, -1)) == EditOkButton &&
          !(*Mask && **Mask)) {
-    const TaggedValue Lines[] = {TagInt(MEditTitle), TagInt(MEmptyMask), TagInt(MOk)};
-    ShowMessageBox(FMSG_WARNING, "Edit", Lines, sizeof Lines / sizeof *Lines, 1);
+    const DialogValue Lines[] = {Int(MEditTitle), Int(MEmptyMask), Int(MOk)};
+    host::ShowMessage(host::MESSAGE_EMPTY_MASK, host::MESSAGE_WARNING, "Edit", Lines,
+                      sizeof Lines / sizeof *Lines, 1);
   }
   bool Accepted = Result == EditOkButton;
-  // A notation left as shown keeps its stored characters, also those that
-  // have no counterpart in the console's character set.
-  if (Accepted && strcmp(Edited, Shown) != 0) {
-    char *Ansi = ConvertedCopy(Edited, OemToCharA);
-    if (Ansi) {
-      free(*Charset);
-      *Charset = Ansi;
-    } else {
-      Accepted = false;
-    }
+  // A notation left as shown keeps its stored characters, also those the
+  // dialog could not show.
+  if (Accepted && wcscmp(Edited, *Charset ? *Charset : L"") != 0) {
+    free(*Charset);
+    *Charset = Edited;
+    Edited = NULL;
   }
   free(Edited);
-  free(Shown);
   return Accepted;
 }

@@ -4,12 +4,12 @@
 #define MARQUEE_FILETYPEMENU_H
 
 // Returns when the user leaves the menu with Esc. Every change is in the
-// registry at once.
+// settings at once.
 void EditFileTypes();
 
-// Mask, Description and Charset are malloc'd texts (or null), Charset in the
-// ANSI code page; they receive what the user typed. True when the dialog was
-// closed with OK and the mask is not empty.
-bool EditFileType(char **Mask, char **Description, char **Charset);
+// Mask, Description and Charset are malloc'd texts (or null); they receive
+// what the user typed. True when the dialog was closed with OK and the mask
+// is not empty.
+bool EditFileType(wchar_t **Mask, wchar_t **Description, wchar_t **Charset);
 
 #endif

@@ -1,43 +1,33 @@
 #include "filetypes.h"
 
-#include "frame/frame.h"
-#include "frame/registry.h"
-#include "frame/zstr.h"
+#include "host.h"
 #include "wordchars.h"
 
 #include <stdlib.h>
-#include <windows.h>
+#include <wchar.h>
 
 unsigned char WordChars[256];
 
-char *FileTypeKey(char *SubKey, unsigned Index) {
-  ZStrCopy(SubKey, "\\Type");
-  IntToDecimal(ZStrEnd(SubKey), Index);
-  return SubKey;
+wchar_t *FileTypeKey(wchar_t *Key, unsigned Index) {
+  wchar_t Digits[11];
+  int Count = 0;
+  do {
+    Digits[Count++] = (wchar_t)('0' + Index % 10);
+    Index /= 10;
+  } while (Index);
+  wcscpy(Key, L"Type");
+  wchar_t *P = Key + 4;
+  while (Count) *P++ = Digits[--Count];
+  *P = 0;
+  return Key;
 }
 
 // Values of any length are read whole: the file-type menu rewrites whole
 // types when it moves or edits them, and a long value must not come back
 // empty and be stored so.
-char *ReadFileTypeValue(unsigned Index, const char *ValueName) {
-  char SubKey[FILE_TYPE_KEY_SIZE];
-  char *Text = NULL;
-  HKEY Handle = OpenSettingsKey(HKEY_CURRENT_USER, FileTypeKey(SubKey, Index));
-  if (Handle) {
-    DWORD Size = 0;
-    if (RegQueryValueExA(Handle, ValueName, NULL, NULL, NULL, &Size) == ERROR_SUCCESS) {
-      Text = (char *)malloc(Size + 1);
-      if (Text && RegQueryValueExA(Handle, ValueName, NULL, NULL, (BYTE *)Text, &Size) ==
-                      ERROR_SUCCESS) {
-        Text[Size] = 0;
-      } else {
-        free(Text);
-        Text = NULL;
-      }
-    }
-    RegCloseKey(Handle);
-  }
-  return Text ? Text : (char *)calloc(1, 1);
+wchar_t *ReadFileTypeValue(unsigned Index, const wchar_t *ValueName) {
+  wchar_t Key[FILE_TYPE_KEY_SIZE];
+  return host::ReadText(FileTypeKey(Key, Index), ValueName, NULL);
 }
 
 void ReadFileType(unsigned Index, FileType *Type) {
@@ -47,11 +37,11 @@ void ReadFileType(unsigned Index, FileType *Type) {
 }
 
 void WriteFileType(unsigned Index, const FileType *Type) {
-  char SubKey[FILE_TYPE_KEY_SIZE];
-  FileTypeKey(SubKey, Index);
-  WriteStringValue(HKEY_CURRENT_USER, SubKey, FILE_TYPE_MASK, Type->Mask);
-  WriteStringValue(HKEY_CURRENT_USER, SubKey, FILE_TYPE_DESCRIPTION, Type->Description);
-  WriteStringValue(HKEY_CURRENT_USER, SubKey, FILE_TYPE_CHARSET, Type->Charset);
+  wchar_t Key[FILE_TYPE_KEY_SIZE];
+  FileTypeKey(Key, Index);
+  host::WriteText(Key, FILE_TYPE_MASK, Type->Mask);
+  host::WriteText(Key, FILE_TYPE_DESCRIPTION, Type->Description);
+  host::WriteText(Key, FILE_TYPE_CHARSET, Type->Charset);
 }
 
 void FreeFileType(FileType *Type) {
@@ -61,20 +51,30 @@ void FreeFileType(FileType *Type) {
   Type->Mask = Type->Description = Type->Charset = NULL;
 }
 
+bool FileTypeExists(unsigned Index) {
+  wchar_t Key[FILE_TYPE_KEY_SIZE];
+  return host::KeyExists(FileTypeKey(Key, Index));
+}
+
+void DeleteFileType(unsigned Index) {
+  wchar_t Key[FILE_TYPE_KEY_SIZE];
+  host::DeleteKey(FileTypeKey(Key, Index));
+}
+
 // True when one of the mask's pieces matches the name. The pieces are cut
 // from the mask in place, so a piece of any length reaches the host whole.
-static bool MatchFileMask(char *Mask, const char *FileName) {
-  char *Cursor = Mask;
-  char *Piece;
+static bool MatchFileMask(wchar_t *Mask, const wchar_t *FileName) {
+  wchar_t *Cursor = Mask;
+  wchar_t *Piece;
   while ((Piece = NextMaskPiece(&Cursor)) != NULL)
-    if (StartupInfo.CmpName(Piece, FileName, TRUE)) return true;
+    if (host::MatchMask(Piece, FileName)) return true;
   return false;
 }
 
-void SelectWordChars(const char *FileName) {
-  if (!FileName) FileName = "";
+void SelectWordChars(const wchar_t *FileName) {
+  if (!FileName) FileName = L"";
   for (unsigned Index = 0;; Index++) {
-    char *Mask = ReadFileTypeValue(Index, FILE_TYPE_MASK);
+    wchar_t *Mask = ReadFileTypeValue(Index, FILE_TYPE_MASK);
     if (!Mask || !*Mask) {
       free(Mask);
       break;
@@ -82,8 +82,10 @@ void SelectWordChars(const char *FileName) {
     bool Matched = MatchFileMask(Mask, FileName);
     free(Mask);
     if (Matched) {
-      char *Charset = ReadFileTypeValue(Index, FILE_TYPE_CHARSET);
-      ParseWordChars(Charset, WordChars);
+      wchar_t *Charset = ReadFileTypeValue(Index, FILE_TYPE_CHARSET);
+      char *Codes = Charset ? host::NotationCodes(Charset) : NULL;
+      ParseWordChars(Codes, WordChars);
+      free(Codes);
       free(Charset);
       return;
     }

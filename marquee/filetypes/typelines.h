@@ -16,11 +16,12 @@ enum {
 };
 
 // Description padded with blanks to Width (at most MENU_DESCRIPTION_MAX), a
-// blank, the vertical line (OEM 179), a blank and the mask; with Width 0 (no
-// type has a description) the mask alone. Line holds MENU_LINE_MAX + 1 bytes.
-void BuildTypeMenuLine(char *Line, const char *Description, size_t Width, const char *Mask);
+// blank, the vertical line (OEM 179, or U+2502 in UTF-16), a blank and the
+// mask; with Width 0 (no type has a description) the mask alone. Line holds
+// MENU_LINE_MAX + 1 characters. Of 8-bit characters or UTF-16 units.
+template <class C> void BuildTypeMenuLine(C *Line, const C *Description, size_t Width, const C *Mask);
 
-// The mask between double quotes; Line holds QUOTED_MASK_MAX + 1 bytes.
-void BuildQuotedMask(char *Line, const char *Mask);
+// The mask between double quotes; Line holds QUOTED_MASK_MAX + 1 characters.
+template <class C> void BuildQuotedMask(C *Line, const C *Mask);
 
 #endif

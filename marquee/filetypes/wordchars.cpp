@@ -56,15 +56,19 @@ void ParseWordChars(const char *Notation, unsigned char *Set) {
   }
 }
 
-char *NextMaskPiece(char **Cursor) {
-  char *Piece = *Cursor;
+template <class C> C *NextMaskPiece(C **Cursor) {
+  C *Piece = *Cursor;
   if (!Piece || !*Piece) return NULL;
-  char *Comma = strchr(Piece, ',');
-  if (Comma) {
-    *Comma = 0;
-    *Cursor = Comma + 1;
+  C *P = Piece;
+  while (*P && *P != ',') P++;
+  if (*P) {
+    *P = 0;
+    *Cursor = P + 1;
   } else {
-    *Cursor = Piece + strlen(Piece);
+    *Cursor = P;
   }
   return Piece;
 }
+
+template char *NextMaskPiece(char **);
+template wchar_t *NextMaskPiece(wchar_t **);

@@ -14,6 +14,6 @@ void ParseWordChars(const char *Notation, unsigned char *Set);
 // Takes the next comma-separated piece from *Cursor, cutting the writable
 // mask in place; null when the mask is used up. A trailing comma ends the
 // mask without an empty piece after it.
-char *NextMaskPiece(char **Cursor);
+template <class C> C *NextMaskPiece(C **Cursor);
 
 #endif

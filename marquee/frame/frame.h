@@ -1,13 +1,8 @@
-// What Marquee's frame offers the rest of the plug-in: the kept startup
-// information, the two settings, message texts and the error box.
+// Marquee's own state and settings, whichever host runs it: the two
+// settings, the language file's message numbers, the settings dialog.
 #ifndef MARQUEE_FRAME_H
 #define MARQUEE_FRAME_H
 
-#include "host/far.h"
-
-extern PluginStartupInfo StartupInfo;
-// The host's AdvControl, null where the host's record ends before it.
-extern FARAPIADVCONTROL AdvControl;
 extern int DoubleClickSpeed;  // milliseconds
 extern int Method;            // mouse scheme: 1, 2 or 4
 
@@ -35,8 +30,9 @@ enum {
   MEmptyMask = 19,
 };
 
-const char *GetMsgText(int MsgNumber);
-void ShowErrorBox(const char *Text);
+// The system's double-click time and the scheme, read once the host has
+// started Marquee.
+void LoadSettings();
 
 // Filled in by the configuration dialog; true when it was closed with OK.
 bool ShowConfigDialog();

@@ -7,34 +7,39 @@
 #include <stddef.h>
 
 // A NUL-terminated text that grows with amortised doubling. After a failed
-// allocation it stays as it was and Failed is set.
-struct TextBuilder {
-  char *Text;
+// allocation it stays as it was and Failed is set. Of 8-bit characters or of
+// UTF-16 units; the routines below take either.
+template <class C> struct TextBuilderOf {
+  C *Text;
   size_t Length, Capacity;
   bool Failed;
 };
+typedef TextBuilderOf<char> TextBuilder;
+typedef TextBuilderOf<wchar_t> WideTextBuilder;
 
-void StartText(TextBuilder *B);
-void AppendChars(TextBuilder *B, const char *Chars, size_t Count);
-void AppendBlanks(TextBuilder *B, size_t Count);
-void ReleaseText(TextBuilder *B);
+template <class C> void StartText(TextBuilderOf<C> *B);
+template <class C> void AppendChars(TextBuilderOf<C> *B, const C *Chars, size_t Count);
+template <class C> void AppendBlanks(TextBuilderOf<C> *B, size_t Count);
+template <class C> void ReleaseText(TextBuilderOf<C> *B);
 
 // One line of a stream block as the host reports it (Text of Length
 // characters, SelStart, SelEnd = -1 for through the line break): the selected
 // characters, and CR LF when the selection runs through the break. Positions
 // outside the line are clamped to it.
-void AppendStreamLine(TextBuilder *B, const char *Text, int Length, int SelStart, int SelEnd);
+template <class C>
+void AppendStreamLine(TextBuilderOf<C> *B, const C *Text, int Length, int SelStart, int SelEnd);
 // One row of a column block: SelEnd - SelStart characters, blanks where the
 // line is short, then CR LF.
-void AppendColumnRow(TextBuilder *B, const char *Text, int Length, int SelStart, int SelEnd);
+template <class C>
+void AppendColumnRow(TextBuilderOf<C> *B, const C *Text, int Length, int SelStart, int SelEnd);
 
 // Splits off the next line of pasted text: returns the number of characters
 // before its line break and stores the break's length in *BreakLength: 2 for
 // CR LF, 1 for a lone CR or LF, 0 at the end of the text.
-size_t NextTextLine(const char *Text, size_t *BreakLength);
+template <class C> size_t NextTextLine(const C *Text, size_t *BreakLength);
 // Turns every break NextTextLine finds (CR LF, lone CR, lone LF) into one
 // CR, in place: the one text of a stream paste, taken by every host alike.
-void CollapseLineBreaks(char *Text);
+template <class C> void CollapseLineBreaks(C *Text);
 
 // The word around real position Cursor of a line of Length characters, by
 // the set WordChars (256 flags): *Start and *End (exclusive). Without any word

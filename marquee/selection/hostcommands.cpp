@@ -1,18 +1,11 @@
 #include "hostcommands.h"
 
-#include "frame/frame.h"
-#include "selection/editor.h"
+#include "host.h"
 
 #include <string.h>
 #include <windows.h>
 
-int GetHostMajorVersion() {
-  if (!AdvControl) return 0;
-  FARDWORD Version = 0;
-  intptr_t Result = AdvControl(StartupInfo.ModuleNumber, ACTL_GETFARVERSION, &Version);
-  if (!Version) Version = (FARDWORD)Result;
-  return (int)((Version >> 8) & 0xFF);
-}
+int GetHostMajorVersion() { return host::MajorVersion(); }
 
 // A key pressed in the host's editor. Every plug-in's ProcessEditorInput sees
 // it first, Marquee's own too, and lets it pass; only the key's going down is
@@ -26,7 +19,7 @@ static bool PressHostKey(WORD VirtualKey, DWORD ControlKeys) {
   Key.Event.KeyEvent.wVirtualKeyCode = VirtualKey;
   Key.Event.KeyEvent.wVirtualScanCode = (WORD)MapVirtualKeyA(VirtualKey, 0);
   Key.Event.KeyEvent.dwControlKeyState = ControlKeys;
-  return StartupInfo.EditorControl(ECTL_PROCESSINPUT, &Key) != 0;
+  return host::ProcessInput(&Key);
 }
 
 bool RunHostCopy() {
@@ -42,14 +35,14 @@ bool RunHostWordSelection(const MOUSE_EVENT_RECORD &Mouse, int *Start, int *End)
   Click.Event.MouseEvent.dwMousePosition = Mouse.dwMousePosition;
   Click.Event.MouseEvent.dwButtonState = FROM_LEFT_1ST_BUTTON_PRESSED;
   Click.Event.MouseEvent.dwEventFlags = DOUBLE_CLICK;
-  if (!StartupInfo.EditorControl(ECTL_PROCESSINPUT, &Click)) return false;
-  EditorInfo Info;
-  ReadEditorInfo(&Info);
-  if (Info.BlockType != BTYPE_STREAM || Info.BlockStartLine != Info.CurLine) return false;
-  EditorGetString Line;
-  GetEditorString(Info.CurLine, &Line);
+  if (!host::ProcessInput(&Click)) return false;
+  host::EditorState Info;
+  host::ReadEditor(&Info);
+  if (Info.BlockType != host::BLOCK_STREAM || Info.BlockStartLine != Info.CurLine) return false;
+  host::LineText Line;
+  host::ReadLine(Info.CurLine, &Line);
   // Through the line's end (-1) the word would hold its break: no word.
-  if (Line.SelStart < 0 || Line.SelEnd <= Line.SelStart || Line.SelEnd > Line.StringLength)
+  if (Line.SelStart < 0 || Line.SelEnd <= Line.SelStart || Line.SelEnd > Line.Length)
     return false;
   *Start = Line.SelStart;
   *End = Line.SelEnd;
@@ -63,14 +56,14 @@ struct EditorState {
 };
 
 static void ReadEditorState(EditorState *State) {
-  EditorInfo Info;
-  ReadEditorInfo(&Info);
-  EditorGetString Line;
-  GetEditorString(-1, &Line);
+  host::EditorState Info;
+  host::ReadEditor(&Info);
+  host::LineText Line;
+  host::ReadLine(-1, &Line);
   State->TotalLines = Info.TotalLines;
   State->CurLine = Info.CurLine;
   State->CurPos = Info.CurPos;
-  State->LineLength = Line.StringLength;
+  State->LineLength = Line.Length;
 }
 
 // The host's answer is 1 whether or not it pasted anything: the editor tells.

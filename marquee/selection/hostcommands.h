@@ -8,8 +8,8 @@
 
 #include <windows.h>
 
-// The host's major version (1 for 1.7x, 2 or 3 for the later hosts running a
-// 1.x plug-in); 0 where the host can't tell.
+// The host's major version (1 for 1.7x, 2 or 3 for the later hosts); 0 where
+// the host can't tell.
 int GetHostMajorVersion();
 
 // Ctrl+Ins on the editor's block. True when the host changed the clipboard.

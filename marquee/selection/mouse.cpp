@@ -4,11 +4,11 @@
 #include "frame/frame.h"
 #include "selection/blocks.h"
 #include "selection/blocktext.h"
-#include "selection/editor.h"
 #include "selection/hostcommands.h"
 
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 bool Dragging;
 int DragBlockType;
@@ -16,7 +16,21 @@ int AnchorLine = -1, AnchorPos = -1;
 bool ExtendStarted;
 DWORD LastWordTime;
 
-static void ReadEditorInfo(MouseEventContext *Context) { ReadEditorInfo(&Context->Info); }
+static void ReadEditorInfo(MouseEventContext *Context, bool WithFileName = false) {
+  host::ReadEditor(&Context->Info, WithFileName);
+}
+
+static void SetEditorPosition(int Line, int Pos, int TabPos, int Top, int Left) {
+  host::SetPosition(Line, Pos, TabPos, Top, Left);
+}
+
+static void SelectEditorBlock(int Type, int StartLine, int StartPos, int Width, int Height) {
+  host::Select(Type, StartLine, StartPos, Width, Height);
+}
+
+static void RedrawEditor() { host::Redraw(); }
+
+void DropDrag() { Dragging = false; }
 
 // A press or double click soon after a word selection selects the line. A
 // line selection (or no word yet) leaves nothing to count from, whatever the
@@ -34,7 +48,7 @@ static bool WithinDoubleClickTime() {
 static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
   Context->Result = -1;
   ReadEditorInfo(Context);
-  const EditorInfo &Info = Context->Info;
+  const host::EditorState &Info = Context->Info;
   int Line, Top = -1, Left = -1;
   if (Y <= 0) {
     Line = Info.TopScreenLine > 0 ? Info.TopScreenLine - 1 : -1;
@@ -56,8 +70,8 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
 
   ReadEditorInfo(Context);
   int L = Context->Info.CurLine;
-  int P = DragBlockType == BTYPE_STREAM ? Context->Info.CurPos : Context->Info.CurTabPos;
-  bool Column = DragBlockType != BTYPE_STREAM;
+  int P = DragBlockType == host::BLOCK_STREAM ? Context->Info.CurPos : Context->Info.CurTabPos;
+  bool Column = DragBlockType != host::BLOCK_STREAM;
   int Type = DragBlockType, StartLine, Height, StartPos, Width;
   if (L != AnchorLine) {
     StartLine = L > AnchorLine ? AnchorLine : L;
@@ -73,7 +87,7 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
     StartPos = P > AnchorPos ? AnchorPos : P;
     Width = P > AnchorPos ? P - AnchorPos : AnchorPos - P;
   }
-  if (P == AnchorPos && (Column || L == AnchorLine)) Type = BTYPE_NONE;
+  if (P == AnchorPos && (Column || L == AnchorLine)) Type = host::BLOCK_NONE;
   SelectEditorBlock(Type, StartLine, StartPos, Width, Height);
   RedrawEditor();
 }
@@ -81,46 +95,48 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
 // The word around the cursor, which the first click of the double click put
 // under the pointer.
 static void SelectWord(MouseEventContext *Context, int X, int Y, DWORD Buttons) {
-  ReadEditorInfo(Context);
-  EditorInfo Info = Context->Info;
+  ReadEditorInfo(Context, true);
+  host::EditorState Info = Context->Info;
   if (Info.TopScreenLine + Y - 1 != Info.CurLine || Info.LeftPos + X != Info.CurTabPos) return;
   SelectWordChars(Info.FileName);
 
-  EditorGetString Line;
-  GetEditorString(Info.CurLine, &Line);
-  int Length = Line.StringLength;
-  char *Text = (char *)malloc((size_t)Length + 1);
-  if (!Text) return;
-  if (Length) memcpy(Text, Line.StringText, (size_t)Length);
+  host::LineText Line;
+  host::ReadLine(Info.CurLine, &Line);
+  int Length = Line.Length;
+  // Kept: the host's text need not outlive its next call.
+  wchar_t *Text = (wchar_t *)malloc(((size_t)Length + 1) * sizeof(wchar_t));
+  unsigned char *Codes = (unsigned char *)malloc((size_t)Length + 1);
+  unsigned char *Letters = (unsigned char *)calloc((size_t)Length + 1, 1);
+  if (!Text || !Codes || !Letters) {
+    free(Text);
+    free(Codes);
+    free(Letters);
+    return;
+  }
+  if (Length) memcpy(Text, Line.Text, (size_t)Length * sizeof(wchar_t));
   Text[Length] = 0;
-  // A later host hands the line over in a code page of one byte per
-  // character, and each letter the page lacks arrives as '?'. Its own double
-  // click knows them (a real '?' ends its words): the '?' inside the word it
-  // selects are letters. Every character the page carries stays Marquee's.
-  unsigned char *Letters = NULL;
+  // Where the host hands the line over through a narrower character set,
+  // each letter the set lacks arrives as '?'. Its own double click knows
+  // them (a real '?' ends its words): the '?' inside the word it selects are
+  // letters. Every character the set carries stays Marquee's.
   int HostStart, HostEnd;
-  if (Length && memchr(Text, '?', (size_t)Length) && GetHostMajorVersion() >= 2 &&
+  if (Length && wmemchr(Text, '?', (size_t)Length) && host::LinesMayLoseLetters() &&
       RunHostWordSelection(Context->Event->Event.MouseEvent, &HostStart, &HostEnd)) {
-    Letters = (unsigned char *)calloc((size_t)Length, 1);
-    for (int I = HostStart; Letters && I < HostEnd; I++) Letters[I] = Text[I] == '?';
+    for (int I = HostStart; I < HostEnd; I++) Letters[I] = Text[I] == '?';
   }
-  // Word characters are ANSI codes: a line of another table goes to OEM
-  // through the host, then to ANSI (an ANSI one is taken as it is: the OEM
-  // page may lack some of its letters).
-  if (!Info.AnsiMode) {
-    EditorConvertText Convert = {Text, Length};
-    StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
-    OemToCharBuffA(Text, Text, (DWORD)Length + 1);
-  }
+  // Word characters are codes of an 8-bit set; a character outside it is a
+  // letter where the editor counts it as one.
+  host::WordCodes(Text, Length, Codes, Letters);
   int Start, End;
-  FindWord((const unsigned char *)Text, Length, Info.CurPos, WordChars, &Start, &End, Letters);
+  FindWord(Codes, Length, Info.CurPos, WordChars, &Start, &End, Letters);
   free(Letters);
+  free(Codes);
   free(Text);
 
   if (Buttons == FROM_LEFT_1ST_BUTTON_PRESSED)
-    SelectEditorBlock(BTYPE_STREAM, Info.CurLine, Start, End - Start, 1);
+    SelectEditorBlock(host::BLOCK_STREAM, Info.CurLine, Start, End - Start, 1);
   else
-    SelectEditorBlock(BTYPE_COLUMN, Info.CurLine, Info.CurTabPos - Info.CurPos + Start,
+    SelectEditorBlock(host::BLOCK_COLUMN, Info.CurLine, Info.CurTabPos - Info.CurPos + Start,
                       End - Start, 1);
   SetEditorPosition(-1, End, -1, -1, -1);
   RedrawEditor();
@@ -134,14 +150,14 @@ static void SelectLine(MouseEventContext *Context, DWORD Buttons) {
   int Line = Context->Info.CurLine;
   if (Buttons == FROM_LEFT_1ST_BUTTON_PRESSED) {
     // From the start of the line to the start of the next: with its break.
-    SelectEditorBlock(BTYPE_STREAM, Line, 0, 0, 2);
+    SelectEditorBlock(host::BLOCK_STREAM, Line, 0, 0, 2);
     SetEditorPosition(Line + 1, 0, -1, -1, 0);
   } else if (Method != 2) {
-    EditorGetString String;
-    GetEditorString(Line, &String);
-    SetEditorPosition(Line, String.StringLength, -1, -1, -1);
+    host::LineText String;
+    host::ReadLine(Line, &String);
+    SetEditorPosition(Line, String.Length, -1, -1, -1);
     ReadEditorInfo(Context);
-    SelectEditorBlock(BTYPE_COLUMN, Context->Info.CurLine, 0, Context->Info.CurTabPos, 1);
+    SelectEditorBlock(host::BLOCK_COLUMN, Context->Info.CurLine, 0, Context->Info.CurTabPos, 1);
   }
   RedrawEditor();
   Context->Result = -1;
@@ -163,8 +179,8 @@ static void HandlePress(MouseEventContext *Context, int X, int Y, DWORD Buttons,
   // The anchor is where the host put the cursor: after a plain press the
   // pointer's cell or the end of a short line, with Shift the old cursor.
   ReadEditorInfo(Context);
-  DragBlockType = Buttons == FROM_LEFT_1ST_BUTTON_PRESSED ? BTYPE_STREAM : BTYPE_COLUMN;
-  AnchorPos = DragBlockType == BTYPE_STREAM ? Context->Info.CurPos : Context->Info.CurTabPos;
+  DragBlockType = Buttons == FROM_LEFT_1ST_BUTTON_PRESSED ? host::BLOCK_STREAM : host::BLOCK_COLUMN;
+  AnchorPos = DragBlockType == host::BLOCK_STREAM ? Context->Info.CurPos : Context->Info.CurTabPos;
   AnchorLine = Context->Info.CurLine;
   Dragging = true;
   ExtendStarted = Shift;
@@ -172,17 +188,17 @@ static void HandlePress(MouseEventContext *Context, int X, int Y, DWORD Buttons,
     ExtendSelection(Context, X, Y);
     return;
   }
-  SelectEditorBlock(BTYPE_NONE, 0, 0, 0, 0);
+  SelectEditorBlock(host::BLOCK_NONE, 0, 0, 0, 0);
   RedrawEditor();
   Context->Result = -1;
 }
 
 static void HandleRelease(MouseEventContext *Context, bool Alt, bool Ctrl, bool Shift) {
   ReadEditorInfo(Context);
-  if (Context->Info.BlockType != BTYPE_NONE) {
+  if (Context->Info.BlockType != host::BLOCK_NONE) {
     if ((Method == 2 || Method == 4 || Ctrl) && !Shift) CopyBlock();
     if (Shift && !ExtendStarted) CutBlock();
-  } else if (Method != 1 && DragBlockType == BTYPE_COLUMN && (Alt || Method == 2)) {
+  } else if (Method != 1 && DragBlockType == host::BLOCK_COLUMN && (Alt || Method == 2)) {
     PasteClipboard();
   }
   Dragging = false;

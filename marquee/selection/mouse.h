@@ -3,23 +3,25 @@
 #ifndef MARQUEE_MOUSE_H
 #define MARQUEE_MOUSE_H
 
-#include "host/far.h"
+#include "host.h"
 
 #include <windows.h>
 
 struct MouseEventContext {
   const INPUT_RECORD *Event;
-  EditorInfo Info;  // as last read
+  host::EditorState Info;  // as last read
   int Result;       // -1 once the event is consumed
 };
 
 // Shared by every editor window of the host.
 extern bool Dragging;
-extern int DragBlockType;  // BTYPE_STREAM or BTYPE_COLUMN
+extern int DragBlockType;  // host::BLOCK_STREAM or host::BLOCK_COLUMN
 extern int AnchorLine, AnchorPos;  // real position (stream) or screen column
 extern bool ExtendStarted;
 extern DWORD LastWordTime;  // tick count of the last word selection; 0 after a line
 
 void HandleMouseEvent(MouseEventContext *Context);
+// Drops a drag in progress (the editor closed or lost the focus).
+void DropDrag();
 
 #endif

@@ -1,6 +1,6 @@
 #include "registry.h"
 
-#include "zstr.h"
+#include "frame/zstr.h"
 
 #include <stdlib.h>
 

@@ -1,9 +1,12 @@
-#include "frame.h"
+// The 1.x exports: the host's record kept, Marquee's settings loaded, every
+// call guarded.
+#include "face1/face1.h"
 
-#include "guard.h"
-#include "registry.h"
+#include "face1/registry.h"
+#include "frame/frame.h"
+#include "frame/guard.h"
+#include "frame/zstr.h"
 #include "selection/mouse.h"
-#include "zstr.h"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -12,11 +15,9 @@
 
 PluginStartupInfo StartupInfo;
 FARAPIADVCONTROL AdvControl;
-int DoubleClickSpeed;
-int Method;
 
-static void LoadSettings();
-static void (*StartupHook)() = LoadSettings;
+static void StartMarquee();
+static void (*StartupHook)() = StartMarquee;
 static const char *MenuStrings[1];
 static const char *ConfigStrings[1];
 
@@ -24,14 +25,9 @@ const char *GetMsgText(int MsgNumber) {
   return StartupInfo.GetMsg(StartupInfo.ModuleNumber, MsgNumber & 0x7F);
 }
 
-static void LoadSettings() {
-  SetRegistryBasePath("", "");
-  char *Speed = ReadStringValue(HKEY_CURRENT_USER, "Control Panel\\Mouse", "DoubleClickSpeed",
-                                "500");
-  DoubleClickSpeed = Speed ? ParseDecimal(Speed) : 500;
-  free(Speed);
+static void StartMarquee() {
   SetRegistryBasePath(StartupInfo.RootKey, "\\Marquee");
-  Method = ReadDWordValue(HKEY_CURRENT_USER, "", "Method", 1);
+  LoadSettings();
 }
 
 // The box must come up also when the host has no text for its title or button.
@@ -127,6 +123,7 @@ int WINAPI ProcessEditorInput(const INPUT_RECORD *Rec) {
   Context.Event = Rec;
   EventsInHand++;
   bool Done = RunGuarded(RunMouseEvent, &Context);
+  ReleaseHostTexts();
   EventsInHand--;
   if (!Done) ShowErrorBoxFor(MErrorEditorInput);
   return Context.Result;

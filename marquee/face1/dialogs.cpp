@@ -1,7 +1,7 @@
 #include "dialogs.h"
 
-#include "frame.h"
-#include "zstr.h"
+#include "face1.h"
+#include "frame/zstr.h"
 
 #include <stdlib.h>
 #include <string.h>

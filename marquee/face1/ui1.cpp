@@ -1,0 +1,168 @@
+// Dialogs, menus and messages of the host interface over a 1.x host: texts
+// in OEM, through the tagged-value builders.
+#include "host.h"
+
+#include "face1/dialogs.h"
+#include "face1/face1.h"
+#include "face1/pages.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+// The OEM texts of one call: per value its text, and for a variable the text
+// shown and the slot the builder may replace.
+struct Converted {
+  char **Texts, **Shown, **Slots;
+  int Count;
+};
+
+void Release(TaggedValue *Tagged, Converted *C) {
+  for (int I = 0; I < C->Count; I++) {
+    if (C->Texts) free(C->Texts[I]);
+    if (C->Shown) free(C->Shown[I]);
+    if (C->Slots) free(C->Slots[I]);
+  }
+  free(C->Texts);
+  free(C->Shown);
+  free(C->Slots);
+  free(Tagged);
+}
+
+// A history's name, kept for as long as Marquee is loaded: the host may
+// hold on to it.
+const char *LastingText(const wchar_t *Text) {
+  static char *Kept[16];
+  char *Bytes = BytesOf(PAGE_OEM, Text);
+  if (!Bytes) return "";
+  for (size_t I = 0; I < sizeof Kept / sizeof *Kept; I++) {
+    if (Kept[I] && !strcmp(Kept[I], Bytes)) {
+      free(Bytes);
+      return Kept[I];
+    }
+    if (!Kept[I]) return Kept[I] = Bytes;
+  }
+  free(Bytes);
+  return "";
+}
+
+// Values as the builders take them: texts and variables in OEM. Null when
+// memory runs out. Histories, where given (a dialog's items: eight values
+// each, the sixth), are kept.
+TaggedValue *ToTagged(const host::DialogValue *Values, int Count, Converted *C,
+                      bool Histories = false) {
+  C->Count = Count > 0 ? Count : 0;
+  size_t N = (size_t)C->Count + 1;
+  TaggedValue *Tagged = (TaggedValue *)calloc(N, sizeof *Tagged);
+  C->Texts = (char **)calloc(N, sizeof(char *));
+  C->Shown = (char **)calloc(N, sizeof(char *));
+  C->Slots = (char **)calloc(N, sizeof(char *));
+  if (!Tagged || !C->Texts || !C->Shown || !C->Slots) {
+    Release(Tagged, C);
+    return NULL;
+  }
+  for (int I = 0; I < C->Count; I++) {
+    const host::DialogValue &V = Values[I];
+    switch (V.Type) {
+      case host::DialogValue::Integer:
+        Tagged[I] = TagInt(V.Int);
+        break;
+      case host::DialogValue::Boolean:
+        Tagged[I] = TagBool(V.Bool);
+        break;
+      case host::DialogValue::Text:
+        if (Histories && I % 8 == 5 && V.Str) {
+          Tagged[I] = TagText(LastingText(V.Str));
+          break;
+        }
+        C->Texts[I] = V.Str ? BytesOf(PAGE_OEM, V.Str) : NULL;
+        Tagged[I] = TagText(C->Texts[I]);
+        break;
+      case host::DialogValue::FlagAddress:
+        Tagged[I] = TagFlag(V.Flag);
+        break;
+      case host::DialogValue::StringAddress:
+        Tagged[I] = TagString(NULL);
+        if (V.Var) {
+          if (*V.Var) {
+            C->Shown[I] = BytesOf(PAGE_OEM, *V.Var);
+            C->Slots[I] = BytesOf(PAGE_OEM, *V.Var);
+          }
+          Tagged[I] = TagString(&C->Slots[I]);
+        }
+        break;
+    }
+  }
+  return Tagged;
+}
+
+}  // namespace
+
+namespace host {
+
+int RunDialog(int, const char *HelpTopic, const DialogValue *Values, int ValueCount,
+              int DefaultIndex) {
+  Converted C;
+  TaggedValue *Tagged = ToTagged(Values, ValueCount, &C, true);
+  if (!Tagged) return -1;
+  int Result = ::RunDialog(HelpTopic, Tagged, ValueCount, DefaultIndex);
+  if (Result != -1) {
+    for (int I = 0; I < ValueCount; I++) {
+      if (Values[I].Type != DialogValue::StringAddress || !Values[I].Var) continue;
+      // A field left as shown keeps its variable, also the characters OEM
+      // lacks.
+      const char *Left = C.Slots[I] ? C.Slots[I] : "";
+      if (!strcmp(Left, C.Shown[I] ? C.Shown[I] : "")) continue;
+      wchar_t *Units = UnitsOf(PAGE_OEM, Left);
+      if (!Units) continue;
+      free(*Values[I].Var);
+      *Values[I].Var = Units;
+    }
+  }
+  Release(Tagged, &C);
+  return Result;
+}
+
+int ShowMessage(int, int Flags, const char *HelpTopic, const DialogValue *Lines, int LineCount,
+                int ButtonCount) {
+  Converted C;
+  TaggedValue *Tagged = ToTagged(Lines, LineCount, &C);
+  if (!Tagged) return -1;
+  int Result = ShowMessageBox(Flags & MESSAGE_WARNING ? FMSG_WARNING : 0, HelpTopic, Tagged,
+                              LineCount, ButtonCount);
+  Release(Tagged, &C);
+  return Result;
+}
+
+int ShowMenu(int TitleMsg, int BottomMsg, const char *HelpTopic, const int *BreakKeys,
+             int *BreakCode, const wchar_t *const *Lines, int Count, int Selected) {
+  if (Count <= 0) return -1;
+  FarMenuItem *Items = (FarMenuItem *)calloc((size_t)Count, sizeof *Items);
+  int KeyCount = 0;
+  while (BreakKeys && BreakKeys[KeyCount]) KeyCount++;
+  int *Keys = (int *)calloc((size_t)KeyCount + 1, sizeof *Keys);
+  if (!Items || !Keys) {
+    free(Items);
+    free(Keys);
+    return -1;
+  }
+  for (int I = 0; I < KeyCount; I++) {
+    int Key = BreakKeys[I];
+    Keys[I] = (Key & 0xFFFF) | (Key & KEY_CTRL ? PKF_CONTROL << 16 : 0);
+  }
+  for (int I = 0; I < Count; I++) {
+    size_t Length = wcslen(Lines[I]);
+    if (Length > sizeof Items[I].Text - 1) Length = sizeof Items[I].Text - 1;
+    UnitsToBytes(PAGE_OEM, Lines[I], Length, Items[I].Text);
+  }
+  if (Selected >= 0 && Selected < Count) Items[Selected].Selected = -1;
+  int Result = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE,
+                                GetMsgText(TitleMsg), GetMsgText(BottomMsg), HelpTopic, Keys,
+                                BreakCode, Items, Count);
+  free(Keys);
+  free(Items);
+  return Result;
+}
+
+}  // namespace host

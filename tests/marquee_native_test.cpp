@@ -1,0 +1,117 @@
+// Marquee's native build in the emulator's 3.0 host: words of any script by
+// the editor's own delimiters, its own edits one undo step, the 1.x build's
+// settings taken over once.
+#include "marquee_mouse.h"
+#include "native_fixture.h"
+
+#include <string.h>
+
+using namespace emu;
+
+namespace {
+
+const wchar_t Georgian[] = L"\x10D2\x10D0\x10DB\x10D0\x10E0\x10EF\x10DD\x10D1\x10D0";
+
+class MarqueeNative : public NativeHostTest {
+protected:
+  NativePlugin *P = nullptr;
+  void Load() {
+    P = LoadNative("Marquee/Marquee.dll");
+    ASSERT_TRUE(P);
+  }
+  int Send(int X, int Y, DWORD Buttons, DWORD Keys, DWORD Flags) {
+    return H.DispatchEditorInput(Emulator::MouseEvent(X, Y, Buttons, Keys, Flags));
+  }
+  // A double click as the console gives it: press, release, the double click.
+  void DoubleClick(int X, int Y, DWORD Keys = 0) {
+    Send(X, Y, FROM_LEFT_1ST_BUTTON_PRESSED, Keys, 0);
+    Send(X, Y, 0, Keys, 0);
+    Send(X, Y, FROM_LEFT_1ST_BUTTON_PRESSED, Keys, DOUBLE_CLICK);
+    Send(X, Y, 0, Keys, 0);
+  }
+};
+
+TEST_F(MarqueeNative, DoubleClickTakesAWordOfAnyScript) {
+  const struct {
+    std::wstring Line;
+    int X, Start, Width;
+  } Cases[] = {
+      {L"one " + std::wstring(Georgian) + L" two", 6, 4, 9},
+      {L"say abc\x0433\x0434\x0435xyz now", 8, 4, 9},
+      // '$' is one of the editor's delimiters and none of Marquee's word characters.
+      {L"cost $" + std::wstring(Georgian, 3) + L" here", 7, 6, 3},
+  };
+  Load();
+  for (auto &C : Cases) {
+    SCOPED_TRACE(std::string(C.Line.begin(), C.Line.end()));
+    SetText(C.Line + L"\r\nnext");
+    H.Editor.SetCursor(1, 0);
+    H.Editor.SetView(0, 0);
+    DoubleClick(C.X, 1);
+    EditorBlock B = H.Editor.Block();
+    EXPECT_EQ(B.Type, BTYPE_STREAM);
+    EXPECT_EQ(B.StartLine, 0);
+    EXPECT_EQ(B.StartPos, C.Start);
+    EXPECT_EQ(B.Width, C.Width);
+    EXPECT_TRUE(H.TakeFailures().empty());
+  }
+}
+
+// The rows of a 1.x build beside marks on another text: the host's paste
+// would take the text, so Marquee pastes the rows itself, a line at a time,
+// and one Ctrl+Z takes the whole paste back.
+TEST_F(MarqueeNative, OwnColumnPasteIsOneUndoStep) {
+  Load();
+  SetText(L"line one\r\nline two\r\nline three");
+  H.Editor.SetCursor(0, 2);
+  H.Editor.SetView(0, 0);
+  std::wstring Before = Text();
+  mouse::FillClipboard({{mouse::VerticalBlockFormat(), mouse::Z("ab\r\ncd\r\n")},
+                        {CF_UNICODETEXT, mouse::Wide(L"\x10D2\x10D0\r\n\x10DB\x10D0\r\n")},
+                        {mouse::ColumnSelectFormat(), std::string(4, '\0')}});
+  Send(2, 1, FROM_LEFT_1ST_BUTTON_PRESSED, LEFT_ALT_PRESSED, DOUBLE_CLICK);
+  EXPECT_NE(Text(), Before) << "nothing pasted";
+  EXPECT_NE(Text().find(L"li\x10D2\x10D0ne one"), std::wstring::npos) << "the rows keep every character";
+  Key('Z', LEFT_CTRL_PRESSED);
+  EXPECT_EQ(Text(), Before);
+  EXPECT_TRUE(H.TakeFailures().empty());
+}
+
+// The 1.x build's key of a user the host runs for (-u, FARUSER), taken over
+// on the first start: numbers as they were, masks and descriptions from OEM,
+// word characters from ANSI; the key stays.
+TEST_F(MarqueeNative, TakesOverThe1xSettingsOnce) {
+  const std::string User = "HostTests-MarqueeNative";
+  const std::string Key = "Software\\Far Manager\\Users\\" + User + "\\Plugins\\Marquee";
+  SetEnvironmentVariableA("FARUSER", User.c_str());
+  HKEY K, T;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &K, NULL),
+            ERROR_SUCCESS);
+  DWORD Method = 4;
+  RegSetValueExA(K, "Method", 0, REG_DWORD, (const BYTE *)&Method, sizeof Method);
+  ASSERT_EQ(RegCreateKeyExA(K, "Type0", 0, NULL, 0, KEY_ALL_ACCESS, NULL, &T, NULL), ERROR_SUCCESS);
+  RegSetValueExA(T, "Mask", 0, REG_SZ, (const BYTE *)"*.txt", 6);
+  RegSetValueExA(T, "Description", 0, REG_SZ, (const BYTE *)"Text", 5);
+  RegSetValueExA(T, "Charset", 0, REG_SZ, (const BYTE *)"a-z", 4);
+  RegCloseKey(T);
+  RegCloseKey(K);
+  Load();
+  const SettingsValue *M = Setting(P, L"Method");
+  ASSERT_TRUE(M);
+  EXPECT_EQ(M->Number, 4u);
+  const SettingsValue *Mask = Setting(P, L"Mask", L"Type0");
+  ASSERT_TRUE(Mask);
+  EXPECT_EQ(Mask->String, L"*.txt");
+  const SettingsValue *Charset = Setting(P, L"Charset", L"Type0");
+  ASSERT_TRUE(Charset);
+  EXPECT_EQ(Charset->String, L"a-z");
+  HKEY Left;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, KEY_READ, &Left), ERROR_SUCCESS)
+      << "the 1.x key is left as it was";
+  RegCloseKey(Left);
+  RegDeleteKeyA(HKEY_CURRENT_USER, (Key + "\\Type0").c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, Key.c_str());
+  SetEnvironmentVariableA("FARUSER", NULL);
+}
+
+}  // namespace
