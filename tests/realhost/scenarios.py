@@ -1446,10 +1446,13 @@ def native_cut_undo(t, fn):
 LEGACY_TYPE = {"Mask": "*.c,*.txt", "Description": "Text", "Charset": "a-z\\-"}
 
 
-@scenario("native-takes-over-1x", builds="native", plugins="Marquee")
-def native_takes_over_1x(t):
+# The same from the key of a named user's 1.x plug-ins (-u), where the
+# host keeps them then.
+@scenario("native-takes-over-1x", [("plain", ""), ("named-user", "someone")], builds="native",
+          plugins="Marquee")
+def native_takes_over_1x(t, user):
     registry = marquee(2) + [("Marquee\\Type0", "sz", n, v) for n, v in LEGACY_TYPE.items()]
-    t.start_host(joined(["foo-bar baz", "next"]), registry=registry)
+    t.start_host(joined(["foo-bar baz", "next"]), registry=registry, user=user or None)
     t.set_clipboard(unicode_clip(SENTINEL))
     t.double_click(5, 1)
     t.wait_clipboard_text("foo-bar")
