@@ -347,10 +347,10 @@ class Tier:
         host = self.host
         d = self.driver
         if host.macro_file:
-            for user in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*")):
-                if os.path.basename(user) == "Public":
+            for home in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*")):
+                if os.path.basename(home) == "Public":
                     continue
-                path = os.path.join(user, host.macro_file)
+                path = os.path.join(home, host.macro_file)
                 if os.path.exists(path):
                     os.remove(path)
                 if macros is not None:

@@ -1415,8 +1415,8 @@ def native_word_marked(t, case):
     t.start_host(joined([GEORGIAN, "next"]), registry=marquee(method))
     t.set_clipboard(unicode_clip(SENTINEL))
     t.double_click(6, 1)
+    t.wait_clipboard_text(clip)  # after every event has been handled
     t.wait_screen("the word marked", lambda s: block_cells(t, [1]) == GEORGIAN_CELLS)
-    expect("the clipboard", clip_text(t), clip)
 
 
 # Each edit of its own is one step of the editor's undo (its pastes: see
