@@ -475,6 +475,7 @@ TEST_F(NativeFace, DialogsRunOverTheSameModelWithTheNativeNotices) {
   EXPECT_EQ(Has(far3::DN_BTNCLICK), 3) << "the check box, then OK twice";
   EXPECT_EQ(Has(far3::DN_CLOSE), 2);
   EXPECT_EQ(IdsOf(emu::UiCall::Dialog).size(), 1u);
+  EXPECT_EQ(LastCall(emu::UiCall::Dialog).WideTexts[0], L"\u10D2 box");
 }
 
 TEST_F(NativeFace, DialogWithoutAnIdIsAFailureAsTheHostWouldCrash) {
