@@ -1,5 +1,6 @@
 // Courier's platform-free text routines: message lines, recipient lists,
 // address sources and key paths.
+#include "host/far.h"
 #include "courier/report.h"
 #include "courier/text.h"
 
