@@ -122,8 +122,9 @@ void KeepUnsentMessageInHistory();
 void ChooseRecipients(wchar_t *Recipients, const wchar_t *Sources);
 // The configuration dialog; 1 when it was closed with OK.
 int ConfigureCourier();
-// What the menu item opens: the message dialog with the stored sources.
-void OpenCourier();
+// What the menu item opens: the message dialog with the stored sources; 1
+// when the message reached every recipient.
+int OpenCourier();
 // After a failure inside OpenCourier: the screen restored, what was typed
 // kept, the error box.
 void RecoverFromFailure();

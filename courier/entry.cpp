@@ -32,10 +32,10 @@ int ConfigureCourier() {
   return 1;
 }
 
-void OpenCourier() {
+int OpenCourier() {
   wchar_t Sources[DOMAINS_SIZE];
   HostReadText(SourcesSetting, Sources, DOMAINS_SIZE, L"");
-  RunMessageDialog(Sources);
+  return RunMessageDialog(Sources);
 }
 
 static void RunRestoreBusyNotices(void *) { RestoreBusyNotices(); }

@@ -5,6 +5,7 @@
 #include "courier/courier.h"
 #include "courier/text.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 PluginStartupInfo StartupInfo;
@@ -49,9 +50,13 @@ const char *OemMessageText(int Number) {
   return Text ? Text : "";
 }
 
+// Messages converted last, reused in turn: a caller holds a few at once. On
+// the heap, taken once: a static table would lie in the DLL's file.
 const wchar_t *HostMessageText(int Number) {
-  static wchar_t Ring[MESSAGE_RING][MESSAGE_SIZE];
+  static wchar_t (*Ring)[MESSAGE_SIZE];
   static int Next;
+  if (!Ring) Ring = (wchar_t (*)[MESSAGE_SIZE])calloc(MESSAGE_RING, sizeof *Ring);
+  if (!Ring) return L"";
   wchar_t *Text = Ring[Next];
   Next = (Next + 1) % MESSAGE_RING;
   OemToWide(OemMessageText(Number), (size_t)-1, Text, MESSAGE_SIZE);
@@ -60,7 +65,7 @@ const wchar_t *HostMessageText(int Number) {
 
 void HostShowMessage(HostWindow, bool Warning, const char *HelpTopic, const wchar_t *const *Lines,
                      int Count, int Buttons) {
-  static char Oem[BOX_LINES][BOX_LINE_SIZE];
+  char Oem[BOX_LINES][BOX_LINE_SIZE];
   const char *Shown[BOX_LINES];
   if (Count > BOX_LINES) Count = BOX_LINES;
   for (int I = 0; I < Count; I++) {
@@ -123,9 +128,11 @@ static int HostType(unsigned char Type) {
 
 int HostRunDialog(HostWindow, int Width, int Height, const char *HelpTopic, HostDialogItem *Items,
                   int Count, HostKeyHandler Keys) {
-  // Not on the heap: an allocation here could fail where Courier has none.
-  static FarDialogItem Far[DIALOG_ITEMS];
   if (Count > DIALOG_ITEMS) return -1;
+  // A block the dialog holds: a failure inside the dialog releases it with
+  // the others.
+  FarDialogItem *Far = (FarDialogItem *)AllocateZeroed((size_t)Count * sizeof *Far);
+  if (!Far) return -1;
   for (int I = 0; I < Count; I++) {
     const HostDialogItem &S = Items[I];
     FarDialogItem &D = Far[I];
@@ -158,6 +165,7 @@ int HostRunDialog(HostWindow, int Width, int Height, const char *HelpTopic, Host
     if (!D.History) D.Checked = S.Selected;
     OemToWide(S.Data, sizeof S.Data - 1, D.Text, ITEM_TEXT_SIZE);
   }
+  ReleaseBlock(Far);
   return Result;
 }
 

@@ -58,7 +58,7 @@ static bool ReadStoredText(const char *Name, char *Buffer, DWORD Size) {
 
 bool HostReadText(const char *Name, wchar_t *Buffer, size_t Size, const wchar_t *Default) {
   if (!Size) return false;
-  static char Stored[STORED_TEXT_SIZE];
+  char Stored[STORED_TEXT_SIZE];
   DWORD Bytes = Size < STORED_TEXT_SIZE ? (DWORD)Size : (DWORD)STORED_TEXT_SIZE;
   if (ReadStoredText(Name, Stored, Bytes)) {
     OemToWide(Stored, Bytes, Buffer, Size);
@@ -69,7 +69,7 @@ bool HostReadText(const char *Name, wchar_t *Buffer, size_t Size, const wchar_t 
 }
 
 void HostWriteText(const char *Name, const wchar_t *Text) {
-  static char Stored[MESSAGE_TEXT_SIZE * 2];
+  char Stored[MESSAGE_TEXT_SIZE * 2];
   WideToOem(Text, Stored, sizeof Stored);
   HKEY Key = CreatePluginKey();
   if (!Key) return;
