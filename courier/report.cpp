@@ -28,9 +28,15 @@ template <class C> size_t Length(const C *Text) {
   return Len;
 }
 
+// The first half of a UTF-16 pair: a cut must not part it from the second.
+template <class C> bool IsLeadUnit(C Ch) {
+  return sizeof(C) == 2 && (unsigned)Ch >= 0xD800 && (unsigned)Ch <= 0xDBFF;
+}
+
 // Ends Line (Len characters, REPORT_LINE_MAX at most) in "..." within the limit.
 template <class C> void MarkCut(C *Line, size_t Len) {
   if (Len > REPORT_LINE_MAX - (sizeof Ellipsis - 1)) Len = REPORT_LINE_MAX - (sizeof Ellipsis - 1);
+  if (Len && IsLeadUnit(Line[Len - 1])) Len--;
   for (size_t I = 0; I < sizeof Ellipsis; I++) Line[Len + I] = (C)Ellipsis[I];
 }
 
@@ -98,15 +104,17 @@ template <class C> int Wrap(C (*Lines)[REPORT_LINE_SIZE], const C *Text, unsigne
       if (Len) Lines[Line][Len++] = ' ';
       size_t Room = REPORT_LINE_MAX - Len;
       if (Word > Room) {
-        memcpy(Lines[Line] + Len, P, Room * sizeof(C));
+        size_t Taken = Room;
+        if (Taken > 1 && IsLeadUnit(P[Taken - 1])) Taken--;
+        memcpy(Lines[Line] + Len, P, Taken * sizeof(C));
         if (Line + 1 == REASON_LINES) {
-          MarkCut(Lines[Line], REPORT_LINE_MAX);
+          MarkCut(Lines[Line], Len + Taken);
           return Line + 1;
         }
-        Lines[Line][REPORT_LINE_MAX] = 0;
+        Lines[Line][Len + Taken] = 0;
         Lines[++Line][0] = 0;
         Len = 0;
-        P += Room;
+        P += Taken;
         continue;
       }
       memcpy(Lines[Line] + Len, P, Word * sizeof(C));

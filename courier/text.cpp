@@ -66,6 +66,10 @@ template <class C> void Split(const C *Text, C *const *Lines, int Count) {
     const C *Break = FindBreak(Text);
     size_t Len = Break ? (size_t)(Break - Text) : Length(Text);
     size_t Kept = Len < (size_t)LOADED_LINE_MAX ? Len : (size_t)LOADED_LINE_MAX;
+    // A cut leaves no half of a UTF-16 pair behind.
+    if (Kept < Len && sizeof(C) == 2 && (unsigned)Text[Kept - 1] >= 0xD800 &&
+        (unsigned)Text[Kept - 1] <= 0xDBFF)
+      Kept--;
     if (Kept) memcpy(Lines[I], Text, Kept * sizeof(C));
     Lines[I][Kept] = 0;
     if (!Break) return;
