@@ -30,6 +30,14 @@ const struct {
     {"Almanac/Dialog.gen", 64 * 1024, nullptr},
 };
 
+// The native build for the 3.x hosts (32-bit), each with its size budget.
+const struct {
+  const char *Path;  // below dist/
+  unsigned Budget;   // bytes
+} NativeShipped[] = {
+    {"far3/x86/Courier/Courier.dll", 64 * 1024},
+};
+
 // What the later hosts parse as a plug-in's identity: 8-4-4-4-12 hex digits.
 bool IsGuidText(const std::string &Text) {
   if (Text.size() != 36) return false;
@@ -132,6 +140,19 @@ TEST(ReleaseImage, StaysWithinItsSizeBudget) {
     PeImage Image;
     if (!ReadImage(std::string(DIST32_DIR) + "/" + S.Path, &Image)) continue;
     EXPECT_LE(Image.FileSize, S.Budget) << S.Path << " has outgrown its budget";
+  }
+}
+
+TEST(ReleaseImage, NativeBuildStaysWithinItsBudgetAndImportsWhatXPHas) {
+  for (auto &S : NativeShipped) {
+    PeImage Image;
+    if (!ReadImage(std::string(DIST32_DIR) + "/" + S.Path, &Image)) continue;
+    EXPECT_LE(Image.FileSize, S.Budget) << S.Path << " has outgrown its budget";
+    for (const PeImport &I : Image.Imports) {
+      const std::set<std::string> *Exports = ExportsOnXP(I.Dll);
+      EXPECT_TRUE(Exports && Exports->count(I.Function))
+          << S.Path << " imports " << I.Function << " from " << I.Dll << ", which XP lacks";
+    }
   }
 }
 

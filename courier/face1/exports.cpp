@@ -45,7 +45,10 @@ HANDLE WINAPI OpenPlugin(int, INT_PTR) {
 int WINAPI Configure(int ItemNumber) {
   if (ItemNumber != 0) return 0;
   int Result = 0;
-  if (!CallGuarded(RunConfigure, &Result)) return 0;
+  if (!CallGuarded(RunConfigure, &Result)) {
+    ReleaseHeldBlocks();
+    return 0;
+  }
   return Result;
 }
 

@@ -45,6 +45,7 @@ static const wchar_t *MenuStrings[1];
 static const wchar_t *ConfigStrings[1];
 
 static void RunTakeOver(void *) { TakeOverSettings(); }
+static void RunFreeDialog(void *) { FreeAbandonedDialog(); }
 static void RunOpen(void *Context) { *(int *)Context = OpenCourier(); }
 static void RunConfigure(void *Context) { *(int *)Context = ConfigureCourier(); }
 
@@ -74,7 +75,7 @@ void WINAPI SetStartupInfoW(const PluginStartupInfo *Info) {
     memcpy(&StandardFunctions, Info->FSF, FsfSize);
   }
   StartupInfo.FSF = &StandardFunctions;
-  CallGuarded(RunTakeOver, NULL);
+  if (!CallGuarded(RunTakeOver, NULL)) ReleaseHeldBlocks();
 }
 
 void WINAPI GetPluginInfoW(PluginInfo *Info) {
@@ -95,14 +96,21 @@ void WINAPI GetPluginInfoW(PluginInfo *Info) {
 // message reached every recipient.
 HANDLE WINAPI OpenW(const OpenInfo *Info) {
   int Sent = 0;
-  if (!CallGuarded(RunOpen, &Sent)) RecoverFromFailure();
+  if (!CallGuarded(RunOpen, &Sent)) {
+    CallGuarded(RunFreeDialog, NULL);
+    RecoverFromFailure();
+  }
   if (Info && Info->OpenFrom == OPEN_FROMMACRO && Sent) return (HANDLE)1;
   return NULL;
 }
 
 intptr_t WINAPI ConfigureW(const ConfigureInfo *) {
   int Result = 0;
-  if (!CallGuarded(RunConfigure, &Result)) return 0;
+  if (!CallGuarded(RunConfigure, &Result)) {
+    CallGuarded(RunFreeDialog, NULL);
+    ReleaseHeldBlocks();
+    return 0;
+  }
   return Result;
 }
 

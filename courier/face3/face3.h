@@ -16,6 +16,9 @@ extern const GUID MenuItemGuid, ConfigItemGuid;
 // The dialog, menu or box of Kind.
 const GUID *WindowGuid(HostWindow Kind);
 
+// After a failure inside a dialog: frees the dialog it left behind.
+void FreeAbandonedDialog();
+
 // Takes over the settings the 1.x build kept, once: at the first start of
 // the native build, while its own store holds nothing yet.
 void TakeOverSettings();

@@ -51,6 +51,16 @@ static const wchar_t *Widen(const char *Text, wchar_t *Buffer, size_t Size) {
 // --- Dialogs ------------------------------------------------------------------
 
 static HostKeyHandler ActiveKeys;
+// The dialog between DialogInit and DialogFree: a failure inside it jumps
+// past DialogFree.
+static HANDLE ShownDialog;
+
+void FreeAbandonedDialog() {
+  HANDLE Dialog = ShownDialog;
+  ShownDialog = NULL;
+  ActiveKeys = NULL;
+  if (Dialog) StartupInfo.DialogFree(Dialog);
+}
 
 static HostKey KindOfKey(const KEY_EVENT_RECORD &Key) {
   const DWORD Ctrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
@@ -129,6 +139,7 @@ int HostRunDialog(HostWindow Kind, int Width, int Height, const char *HelpTopic,
                                          Widen(HelpTopic, Topic, HISTORY_NAME_SIZE), Far,
                                          (size_t)Count, 0, FDLG_NONE, DialogProc, NULL);
   if (Dialog == INVALID_HANDLE_VALUE || !Dialog) return -1;
+  ShownDialog = Dialog;
   ActiveKeys = Keys;
   int Result = (int)StartupInfo.DialogRun(Dialog);
   ActiveKeys = NULL;
@@ -143,6 +154,7 @@ int HostRunDialog(HostWindow Kind, int Width, int Height, const char *HelpTopic,
       CopyText(D.Text, Text ? Text : L"", ITEM_TEXT_SIZE);
     }
   }
+  ShownDialog = NULL;
   StartupInfo.DialogFree(Dialog);
   return Result;
 }
