@@ -32,14 +32,6 @@ const struct {
     {"Almanac/Dialog.gen", 64 * 1024, nullptr},
 };
 
-// The native build for the 3.x hosts (32-bit), each with its size budget.
-const struct {
-  const char *Path;  // below dist/
-  unsigned Budget;   // bytes
-} NativeShipped[] = {
-    {"far3/x86/Courier/Courier.dll", 64 * 1024},
-};
-
 // What the later hosts parse as a plug-in's identity: 8-4-4-4-12 hex digits.
 bool IsGuidText(const std::string &Text) {
   if (Text.size() != 36) return false;
@@ -145,19 +137,6 @@ TEST(ReleaseImage, StaysWithinItsSizeBudget) {
   }
 }
 
-TEST(ReleaseImage, NativeBuildStaysWithinItsBudgetAndImportsWhatXPHas) {
-  for (auto &S : NativeShipped) {
-    PeImage Image;
-    if (!ReadImage(std::string(DIST32_DIR) + "/" + S.Path, &Image)) continue;
-    EXPECT_LE(Image.FileSize, S.Budget) << S.Path << " has outgrown its budget";
-    for (const PeImport &I : Image.Imports) {
-      const std::set<std::string> *Exports = ExportsOnXP(I.Dll);
-      EXPECT_TRUE(Exports && Exports->count(I.Function))
-          << S.Path << " imports " << I.Function << " from " << I.Dll << ", which XP lacks";
-    }
-  }
-}
-
 // The startup code of the compiler's runtime brings a TLS directory of its
 // own, whose template is one marker byte, padded to a pointer; the runtime's
 // DLL entry calls its callbacks itself where the loader does not. A
@@ -252,7 +231,7 @@ const struct {
   unsigned X86, X64;  // bytes
 } NativeShipped[] = {
     {"Marquee/Marquee.dll", 96 * 1024, 128 * 1024},
-    {"Courier/Courier.dll", 96 * 1024, 128 * 1024},
+    {"Courier/Courier.dll", 64 * 1024, 64 * 1024},
     {"Almanac/Almanac.dll", 128 * 1024, 160 * 1024},
     {"Almanac/Dialog.gen", 64 * 1024, 96 * 1024},
 };
