@@ -44,8 +44,10 @@ static int AskYear(int Year) {
   if (!D) return Year;
   int Y = Year;
   for (;;) {
+    char Number[16];
+    snprintf(Number, sizeof Number, "%d", Y);
     wchar_t Text[16];
-    swprintf(Text, 16, L"%d", Y);
+    AsciiToWide(Text, 16, Number);
     HostSetText(D, ID_YEAR, Text);
     int R = HostShowDialog(D);
     if (R == ID_PREV_YEAR) Y = Y > FIRST_YEAR ? Y - 1 : LAST_YEAR;
@@ -56,7 +58,7 @@ static int AskYear(int Year) {
       Y = T.tm_year + 1900;
     } else if (R == ID_ACCEPT) {
       int Found;
-      static wchar_t TypedText[SETTING_TEXT_SIZE];
+      wchar_t TypedText[SETTING_TEXT_SIZE];
       long Typed = ParseLeadingNumber(
           HostGetText(D, ID_YEAR, TypedText, SETTING_TEXT_SIZE) ? TypedText : NULL, &Found);
       // A year out of range is taken as the nearest one the calendar shows.
@@ -156,7 +158,7 @@ void ShowCalendar(int From) {
   struct tm Date;
   Now(&Date);
   int Y = Date.tm_year + 1900, M = Date.tm_mon + 1;
-  static wchar_t Format[SETTING_TEXT_SIZE];
+  wchar_t Format[SETTING_TEXT_SIZE];
   unsigned long Mode;
   ReadSlotRecord(CALENDAR_SLOT, NULL, Format, &Mode);
   HostDialog D = HostLoadDialog(CalendarFile, "Calendar");
@@ -167,7 +169,7 @@ void ShowCalendar(int From) {
   KeyMove K;
   HostSetKeyAction(D, MoveByKey, &K);
   // The month button stands centred between the two beside it.
-  static wchar_t PrevText[SETTING_TEXT_SIZE];
+  wchar_t PrevText[SETTING_TEXT_SIZE];
   int PrevColumn = HostItemColumn(D, ID_PREV_MONTH), NextColumn = HostItemColumn(D, ID_NEXT_MONTH);
   int First = PrevColumn >= 0 && HostGetText(D, ID_PREV_MONTH, PrevText, SETTING_TEXT_SIZE)
                   ? PrevColumn + (int)wcslen(PrevText) + 4
@@ -180,8 +182,10 @@ void ShowCalendar(int From) {
     int Cell = Date.tm_mday + F;
     HostSetRadio(D, 1, Cell);
     HostSetFocus(D, Cell);
+    char Number[16];
+    snprintf(Number, sizeof Number, " %d ", Y);
     wchar_t Text[64];
-    swprintf(Text, 64, L" %d ", Y);
+    AsciiToWide(Text, 64, Number);
     HostSetText(D, ID_YEAR, Text);
     int Column = BuildMonthTitle(Text, 64, MessageText(MMonthBase + M), First, Last);
     HostSetText(D, ID_MONTH, Text);

@@ -1,6 +1,7 @@
 #include "almanac.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 // What the places take at most: the text of a format, as it always was.
@@ -9,11 +10,13 @@ static wchar_t TextBuffer[TEXT_BUFFER_SIZE];
 // The names of the language the host chose for us. The clock may be writing
 // a text with the record in use, so a change is built in the other one and
 // then handed over.
-static WideDateNames Names[2];
+static WideDateNames *Names;  // two, on the heap
 static int NamesInUse = -1;
 
 void LoadDateNames() {
   if (!HostReady()) return;
+  if (!Names) Names = (WideDateNames *)calloc(2, sizeof *Names);
+  if (!Names) return;
   WideDateNames Read;
   memset(&Read, 0, sizeof Read);  // compared whole below
   ReadNameList(Read.Day, 7, MessageText(MDayNames));

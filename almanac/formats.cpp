@@ -33,8 +33,6 @@ struct FormatEntry {
   wchar_t *Name, *Format;
 };
 static FormatEntry FormatList[SLOT_COUNT];
-static wchar_t FormatTexts[SLOT_COUNT][MENU_TEXT_SIZE];
-static HostMenuItem FormatItems[SLOT_COUNT];
 
 static wchar_t *CopyText(const wchar_t *Text) {
   if (!Text) return NULL;
@@ -44,15 +42,22 @@ static wchar_t *CopyText(const wchar_t *Text) {
   return Copy;
 }
 
+// "Format" and the slot's number.
+static void SlotKeyName(wchar_t *Name, int Slot) {
+  char Text[24];
+  snprintf(Text, sizeof Text, "Format%d", Slot);
+  AsciiToWide(Name, 24, Text);
+}
+
 HostKey OpenSlotKey(int Slot, int Create) {
-  wchar_t Name[16];
-  swprintf(Name, 16, L"Format%d", Slot);
+  wchar_t Name[24];
+  SlotKeyName(Name, Slot);
   return HostOpenKey(Name, Create);
 }
 
 void DeleteSlotKey(int Slot) {
-  wchar_t Name[16];
-  swprintf(Name, 16, L"Format%d", Slot);
+  wchar_t Name[24];
+  SlotKeyName(Name, Slot);
   HostDeleteKey(Name);
 }
 
@@ -93,7 +98,7 @@ void ReadSlotRecord(int Slot, wchar_t *Name, wchar_t *Format, unsigned long *Mod
 }
 
 int ChoseOwnFormat(HostDialog D, int WasOwn, const wchar_t *FormatShown) {
-  static wchar_t Format[SETTING_TEXT_SIZE];
+  wchar_t Format[SETTING_TEXT_SIZE];
   int HasFormat = HostGetText(D, ID_SETTING_FORMAT, Format, SETTING_TEXT_SIZE);
   if (HostGetState(D, ID_CUSTOM)) return 1;
   return !WasOwn && HasFormat && wcscmp(Format, FormatShown) != 0;
@@ -106,7 +111,7 @@ int LoadFormatList() {
   ClearEntry(&FormatList[0]);
   FormatList[0].Name = CopyText(MessageText(MSlotZeroName));
   {
-    static wchar_t Standard[SETTING_TEXT_SIZE];
+    wchar_t Standard[SETTING_TEXT_SIZE];
     FormatList[0].Format = CopyText(ReadSettingFormat(L"Menu", Standard, 0));
   }
   const wchar_t *Fixed[] = {Msg(MSlotZeroName), Msg(MEmptySlotName)};
@@ -118,7 +123,7 @@ int LoadFormatList() {
     HostKey Key = OpenSlotKey(Slot, 0);
     if (!Key) continue;
     // Read as the format dialog reads them: a name the dialog shows is listed.
-    static wchar_t Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+    wchar_t Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
     if (!HostReadText(Key, L"Name", Name, SETTING_TEXT_SIZE)) continue;
     E->Name = CopyText(Name);
     int Len = (int)wcslen(Name);
@@ -141,7 +146,8 @@ static void FitName(wchar_t *Dest, const wchar_t *Name, int Width) {
   memcpy(Dest + Width - 3, L"...", 4 * sizeof(wchar_t));
 }
 
-static void BuildFormatItems(int Width) {
+static void BuildFormatItems(int Width, HostMenuItem *FormatItems,
+                             wchar_t (*FormatTexts)[MENU_TEXT_SIZE]) {
   int SampleRoom = NAME_AND_SAMPLE - Width;
   if (SampleRoom > SAMPLE_MAX) SampleRoom = SAMPLE_MAX;
   wchar_t Name[NAME_COLUMN_MAX + 1], Sample[TEXT_BUFFER_SIZE];
@@ -164,7 +170,7 @@ static void BuildFormatItems(int Width) {
 
 static void LoadFormatRecord(HostDialog D, int Slot) {
   unsigned long Mode;
-  static wchar_t Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+  wchar_t Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
   int HasName = HostHasItem(D, ID_NAME), HasFormat = HostHasItem(D, ID_FORMAT);
   ReadSlotRecord(Slot, HasName ? Name : NULL, HasFormat ? Format : NULL, &Mode);
   if (HasName) HostSetText(D, ID_NAME, Name);
@@ -178,7 +184,7 @@ static void LoadFormatRecord(HostDialog D, int Slot) {
 // has nothing to remove.
 static int SlotHoldsFormat(int Slot) {
   if (FormatList[Slot].Name) return 1;
-  static wchar_t Text[SETTING_TEXT_SIZE];
+  wchar_t Text[SETTING_TEXT_SIZE];
   HostKey Key = OpenSlotKey(Slot, 0);
   return Key && HostReadText(Key, L"Format", Text, SETTING_TEXT_SIZE) && Text[0];
 }
@@ -191,7 +197,7 @@ static int ConfirmDelete(int Slot) {
 }
 
 static void SaveFormatRecord(HostDialog D, int Slot) {
-  static wchar_t Text[SETTING_TEXT_SIZE];
+  wchar_t Text[SETTING_TEXT_SIZE];
   HostKey Key = OpenSlotKey(Slot, 1);
   if (HostGetText(D, ID_NAME, Text, SETTING_TEXT_SIZE)) HostWriteText(Key, L"Name", Text);
   if (HostGetText(D, ID_FORMAT, Text, SETTING_TEXT_SIZE)) HostWriteText(Key, L"Format", Text);
@@ -227,9 +233,17 @@ int ShowFormatsMenu(HostDialog *Main, int *Chosen) {
   // Ins before any slot was shown: a new slot inserts by origin, as one
   // never stored does.
   HostSetRadio(D, ID_INSERT, 1);
+  // The menu's lines: their texts on the heap, a few kilobytes.
+  wchar_t(*FormatTexts)[MENU_TEXT_SIZE] =
+      (wchar_t(*)[MENU_TEXT_SIZE])malloc(SLOT_COUNT * sizeof *FormatTexts);
+  if (!FormatTexts) {
+    HostFreeDialog(D);
+    return -1;
+  }
+  HostMenuItem FormatItems[SLOT_COUNT];
   int Slot = 0;
   for (;;) {
-    BuildFormatItems(LoadFormatList());
+    BuildFormatItems(LoadFormatList(), FormatItems, FormatTexts);
     if (Slot >= 0 && Slot < SLOT_COUNT) FormatItems[Slot].Selected = 1;
     int BreakCode = -1;
     const wchar_t *Title = MessageText(MFormatsTitle), *Bottom = MessageText(MFormatsBottom);
@@ -256,11 +270,13 @@ int ShowFormatsMenu(HostDialog *Main, int *Chosen) {
         break;
     }
     if (R == 7) {
+      free(FormatTexts);
       *Main = D;
       *Chosen = Slot;
       return 7;
     }
   }
+  free(FormatTexts);
   HostFreeDialog(D);
   return -1;
 }
@@ -270,7 +286,7 @@ void ShowSettingsDialog(const wchar_t *Name) {
   if (!D) return;
   HostKey Key = HostOpenKey(Name, 1);
   int WasOwn = 0;
-  static wchar_t Shown[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+  wchar_t Shown[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
   Shown[0] = 0;
   if (Key) {
     unsigned long Custom;

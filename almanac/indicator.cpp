@@ -1,6 +1,7 @@
 #include "almanac.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -66,8 +67,12 @@ Clock *ClockBegin(const ClockSettings *S) {
   // A stop request meant for a clock that was already ending must not end
   // this one at once.
   InterlockedExchange(&IndicatorStop, 0);
-  static Clock Shown;  // one clock at a time: the claim above
-  Clock *C = &Shown;
+  // One clock at a time (the claim above), its record on the heap.
+  Clock *C = (Clock *)malloc(sizeof *C);
+  if (!C) {
+    ClockEnd(NULL);
+    return NULL;
+  }
   C->StartModifiers = S->CtrlOff ? ModifierState() : 0;
   C->Pause = S->Pause;
   C->Start = GetTickCount();
@@ -78,7 +83,7 @@ Clock *ClockBegin(const ClockSettings *S) {
   C->N = (int)wcslen(C->Text);
   // Nothing to show: nothing to draw over or put back.
   if (!C->N) {
-    ClockEnd(NULL);
+    ClockEnd(C);
     return NULL;
   }
   C->Title = S->Title != 0;
@@ -124,10 +129,11 @@ int ClockLook(Clock *C) {
 }
 
 void ClockEnd(Clock *C) {
-  if (C) {
+  if (C && C->N) {
     if (C->Inside) HostWriteCells(C->X, C->Y, C->Saved, C->N);
     if (C->Title) HostSetTitle(C->SavedTitle);
   }
+  free(C);
   InterlockedExchange(&IndicatorStop, 0);
   InterlockedExchange(&IndicatorRunning, 0);
 }
@@ -142,13 +148,15 @@ void ClockRun(const ClockSettings *S) {
 }
 
 static void SetNumberText(HostDialog D, int Id, HostKey Key, const wchar_t *Name) {
+  char Number[16];
+  snprintf(Number, sizeof Number, "%lu", ReadKeyNumber(Key, Name));
   wchar_t Text[16];
-  swprintf(Text, 16, L"%lu", ReadKeyNumber(Key, Name));
+  AsciiToWide(Text, 16, Number);
   HostSetText(D, Id, Text);
 }
 
 static void StoreNumberText(HostDialog D, int Id, HostKey Key, const wchar_t *Name) {
-  static wchar_t Text[SETTING_TEXT_SIZE];
+  wchar_t Text[SETTING_TEXT_SIZE];
   int Found;
   long Value = ParseLeadingNumber(HostGetText(D, Id, Text, SETTING_TEXT_SIZE) ? Text : NULL, &Found);
   if (Found) HostWriteNumber(Key, Name, (unsigned long)Value);
@@ -175,7 +183,7 @@ static void NumberBounds(HostDialog D, int WasOwn, const wchar_t *Shown, long *M
   int Width, Height;
   *OnScreen = HostConsoleSize(&Width, &Height);
   if (!*OnScreen) return;
-  static wchar_t Own[SETTING_TEXT_SIZE];
+  wchar_t Own[SETTING_TEXT_SIZE];
   const wchar_t *Format = Msg(MIndicatorFormat);
   if (ChoseOwnFormat(D, WasOwn, Shown) && HostGetText(D, ID_FORMAT, Own, SETTING_TEXT_SIZE))
     Format = Own;
@@ -200,7 +208,7 @@ static int RefuseNumbers(HostDialog D, int WasOwn, const wchar_t *Shown) {
                 {ID_XCOORD, MXcoordRefused, MostX},
                 {ID_YCOORD, MYcoordRefused, MostY}};
   for (auto &F : Fields) {
-    static wchar_t Text[SETTING_TEXT_SIZE];
+    wchar_t Text[SETTING_TEXT_SIZE];
     // A dialog file without the item stores nothing for it.
     if (!HostGetText(D, F.Id, Text, SETTING_TEXT_SIZE) || IsNumberUpTo(Text, F.Most)) continue;
     wchar_t Line[TEXT_BUFFER_SIZE * 2];
@@ -235,7 +243,7 @@ void ShowIndicatorSettings() {
   unsigned long Color = 0;
   HostKey Key = HostOpenKey(L"Indicator", 1);
   int WasOwn = 0;
-  static wchar_t Shown[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+  wchar_t Shown[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
   Shown[0] = 0;
   if (Key) {
     WasOwn = ReadKeyNumber(Key, L"Custom") != 0;

@@ -13,7 +13,7 @@ static int SlotNumber(const wchar_t *Text) {
 }
 
 int DeliverMacroArgument(const wchar_t *Argument, int From, wchar_t *Delivered) {
-  static wchar_t Format[SETTING_TEXT_SIZE];
+  wchar_t Format[SETTING_TEXT_SIZE];
   if (Delivered) Delivered[0] = 0;
   if (!Argument || !Argument[0]) return 0;
   int Slot = SlotNumber(Argument);

@@ -3,8 +3,6 @@
 
 #include <string.h>
 
-static wchar_t QuickFormat[SETTING_TEXT_SIZE];
-
 const wchar_t *MessageText(int Number) { return HostMessage(Number); }
 
 const wchar_t *Msg(int Number) {
@@ -16,7 +14,7 @@ const wchar_t *Msg(int Number) {
 // configuration menu, opens the item's settings.
 static int ShowMainMenu(int FromConfigure) {
   static const int BreakKeys[] = {VK_F4, 0};
-  static wchar_t Texts[4][MENU_TEXT_SIZE];
+  wchar_t Texts[4][MENU_TEXT_SIZE];
   HostMenuItem Items[4];
   for (int I = 0; I < 4; I++) {
     CopySettingText(Texts[I], Msg(MQuickInsert + I));
@@ -42,12 +40,12 @@ static int ShowMainMenu(int FromConfigure) {
 }
 
 static void QuickInsert(int From) {
+  wchar_t QuickFormat[SETTING_TEXT_SIZE];
   DeliverByOrigin(ReadSettingFormat(L"Auto", QuickFormat, 1), From, MQuickFormatWhere);
 }
 
 void StartAlmanac() {
   LoadFormatList();
-  QuickFormat[0] = 0;
   LoadDateNames();
 }
 
@@ -68,7 +66,7 @@ void OpenAlmanac(int From) {
       HostDialog Main = NULL;
       int Slot = 0;
       if (ShowFormatsMenu(&Main, &Slot) == 7) {
-        static wchar_t Format[SETTING_TEXT_SIZE];
+        wchar_t Format[SETTING_TEXT_SIZE];
         int Where = Slot == 0 ? MStandardFormatWhere : MSlotFormatWhere;
         if (HostGetText(Main, 6, Format, SETTING_TEXT_SIZE)) {
           if (HostGetState(Main, 1)) DeliverByOrigin(Format, From, Where);
@@ -81,7 +79,7 @@ void OpenAlmanac(int From) {
     case 2:
       if (IndicatorRunning && KeptSwitchMode == 1) InterlockedExchange(&IndicatorStop, 1);
       else if (!IndicatorRunning) {
-        static ClockSettings Settings;
+        ClockSettings Settings;
         ReadClockSettings(&Settings);
         StartClock(&Settings);
       }

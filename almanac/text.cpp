@@ -420,6 +420,14 @@ static void CopyCrLf(Char *Dest, const Char *Text) {
 void CopyWithCrLf(char *Dest, const char *Text) { CopyCrLf(Dest, Text); }
 void CopyWithCrLf(wchar_t *Dest, const wchar_t *Text) { CopyCrLf(Dest, Text); }
 
+void AsciiToWide(wchar_t *Dest, size_t Size, const char *Text) {
+  if (!Size) return;
+  size_t N = 0;
+  if (Text)
+    for (; Text[N] && N + 1 < Size; N++) Dest[N] = (wchar_t)(unsigned char)Text[N];
+  Dest[N] = 0;
+}
+
 static int Fits(int Written) { return Written >= 0 && Written < KEY_PATH_SIZE; }
 
 int ComposeKeyPath(char *Path, const char *Root, const char *SubKey) {

@@ -88,6 +88,10 @@ void ReplaceLineBreaks(wchar_t *Text, wchar_t Break);
 void CopyWithCrLf(char *Dest, const char *Text);
 void CopyWithCrLf(wchar_t *Dest, const wchar_t *Text);
 
+// Text of ASCII characters (numbers, names of keys) as UTF-16 into Dest of
+// Size characters, cut to fit.
+void AsciiToWide(wchar_t *Dest, size_t Size, const char *Text);
+
 // "Root\Almanac\SubKey" (SubKey null: "Root\Almanac") into Path (KEY_PATH_SIZE
 // bytes); 0 when it would not fit.
 int ComposeKeyPath(char *Path, const char *Root, const char *SubKey);

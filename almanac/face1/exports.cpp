@@ -72,7 +72,7 @@ int HostReady() { return StartupReceived; }
 // Texts of the language file, each turned into UTF-16 in a buffer of its
 // own; a few stay valid at once, as many as any box or menu uses.
 enum { KEPT_MESSAGES = 16, MESSAGE_SIZE = 1024 };
-static wchar_t Messages[KEPT_MESSAGES][MESSAGE_SIZE];
+static wchar_t (*Messages)[MESSAGE_SIZE];  // on the heap
 static int NextMessage;
 
 static const char *NarrowMessage(int Number) {
@@ -83,50 +83,48 @@ static const char *NarrowMessage(int Number) {
 const wchar_t *HostMessage(int Number) {
   const char *Text = NarrowMessage(Number);
   if (!Text) return NULL;
+  if (!Messages) Messages = (wchar_t(*)[MESSAGE_SIZE])malloc(KEPT_MESSAGES * sizeof *Messages);
+  if (!Messages) return L"";
   wchar_t *Kept = Messages[NextMessage];
   NextMessage = (NextMessage + 1) % KEPT_MESSAGES;
   return OemToWide(Text, Kept, MESSAGE_SIZE);
 }
 
-// A wide text as OEM in a buffer of its own (null stays null).
-struct OemText {
-  char *Text;
-  explicit OemText(const wchar_t *From, size_t Size = MESSAGE_SIZE) : Text(NULL) {
-    if (!From) return;
-    Text = (char *)malloc(Size);
-    if (Text) WideToOem(From, Text, Size);
-  }
-  ~OemText() { free(Text); }
-};
+// A wide text as OEM in Buffer (null stays null).
+static const char *OemOrNull(const wchar_t *Text, char *Buffer, size_t Size) {
+  return Text ? WideToOem(Text, Buffer, Size) : NULL;
+}
 
 enum { MOST_MENU_ITEMS = 16, MOST_BOX_LINES = 8 };
 
 int HostMenu(const wchar_t *Title, const wchar_t *Bottom, const wchar_t *Help,
              const int *BreakKeys, int *BreakCode, const HostMenuItem *Items, int Count) {
-  static FarMenuItem Shown[MOST_MENU_ITEMS];
+  FarMenuItem Shown[MOST_MENU_ITEMS];
   if (Count > MOST_MENU_ITEMS) Count = MOST_MENU_ITEMS;
   for (int I = 0; I < Count; I++) {
     WideToOem(Items[I].Text, Shown[I].Text, sizeof Shown[I].Text);
     Shown[I].Selected = Items[I].Selected;
     Shown[I].Checked = Shown[I].Separator = 0;
   }
-  OemText T(Title), B(Bottom), H(Help);
-  return StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE, T.Text, B.Text,
-                          H.Text, BreakKeys, BreakCode, Shown, Count);
+  char T[MESSAGE_SIZE], B[MESSAGE_SIZE], H[64];
+  return StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE,
+                          OemOrNull(Title, T, sizeof T), OemOrNull(Bottom, B, sizeof B),
+                          OemOrNull(Help, H, sizeof H), BreakKeys, BreakCode, Shown, Count);
 }
 
 int HostBox(unsigned Flags, const wchar_t *Help, const wchar_t *const *Lines, int Count,
             int Buttons) {
   DWORD Error = GetLastError();
-  static char Texts[MOST_BOX_LINES][MESSAGE_SIZE];
+  char Texts[MOST_BOX_LINES][MESSAGE_SIZE];
   const char *Shown[MOST_BOX_LINES];
   if (Count > MOST_BOX_LINES) Count = MOST_BOX_LINES;
   for (int I = 0; I < Count; I++) Shown[I] = WideToOem(Lines[I], Texts[I], MESSAGE_SIZE);
-  OemText H(Help);
+  char H[64];
+  const char *HelpText = OemOrNull(Help, H, sizeof H);
   unsigned HostFlags = ((Flags & BOX_WARNING) ? FMSG_WARNING : 0) |
                        ((Flags & BOX_ERROR) ? FMSG_ERRORTYPE : 0);
   SetLastError(Error);
-  return StartupInfo.Message(StartupInfo.ModuleNumber, HostFlags, H.Text, Shown, Count, Buttons);
+  return StartupInfo.Message(StartupInfo.ModuleNumber, HostFlags, HelpText, Shown, Count, Buttons);
 }
 
 void HostInsertIntoEditor(const wchar_t *Text) {
@@ -305,8 +303,8 @@ HANDLE WINAPI OpenPlugin(int OpenFrom, INT_PTR Item) {
   int FromMacro = (OpenFrom & OPEN_FROMMACRO) != 0;
   int From = PlaceOf(CallOrigin(OpenFrom, HostAdvControl));
   if (FromMacro) {
-    static char Argument[SETTING_TEXT_SIZE];
-    static wchar_t Wide[SETTING_TEXT_SIZE];
+    char Argument[SETTING_TEXT_SIZE];
+    wchar_t Wide[SETTING_TEXT_SIZE];
     ArgumentText(Item, Argument, sizeof Argument);
     if (DeliverMacroArgument(OemToWide(Argument, Wide, SETTING_TEXT_SIZE), From, NULL))
       return INVALID_HANDLE_VALUE;

@@ -165,11 +165,18 @@ static void ArgumentText(const OpenMacroInfo *Macro, wchar_t *Buffer, size_t Siz
       Buffer[N] = 0;
       break;
     }
-    case FMVT_INTEGER: swprintf(Buffer, Size, L"%lld", V.Value.Integer); break;
+    case FMVT_INTEGER: {
+      char Number[32];
+      snprintf(Number, sizeof Number, "%lld", V.Value.Integer);
+      AsciiToWide(Buffer, Size, Number);
+      break;
+    }
     case FMVT_DOUBLE: {
       double D = V.Value.Double;
-      if (D == D && fabs(D) < 1e15 && D == floor(D)) swprintf(Buffer, Size, L"%lld", (long long)D);
-      else if (D == D && fabs(D) < 1e300) swprintf(Buffer, Size, L"%g", D);
+      char Number[64] = "";
+      if (D == D && fabs(D) < 1e15 && D == floor(D)) snprintf(Number, sizeof Number, "%lld", (long long)D);
+      else if (D == D && fabs(D) < 1e300) snprintf(Number, sizeof Number, "%g", D);
+      AsciiToWide(Buffer, Size, Number);
       break;
     }
   }
