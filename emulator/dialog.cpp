@@ -1,7 +1,8 @@
 // The Dialog service: the scripted user acts on the items by the host's rules.
-#include "services.h"
+#include "services3.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdlib.h>
 #include <ctype.h>
 #include <string.h>
@@ -86,6 +87,12 @@ struct ShownDialog {
   int Result = -1;
   FARWINDOWPROC Proc = nullptr;
   std::string What;
+  // The native face's notices (unset for a 1.x dialog): a button, check box
+  // or radio button clicked (the new state; false: the procedure took it or
+  // refused the state), an edit's text changed.
+  std::function<bool(int Item, int State)> Clicked;
+  std::function<void(int Item)> Changed;
+  void *Handle = nullptr;  // what the procedure and SendDlgMessage know it by
 };
 
 // Dialogs on screen, the innermost last: a procedure may open one inside another.
@@ -96,7 +103,7 @@ std::vector<ShownDialog *> &OpenDialogs() {
 
 // Closing asks the procedure first (DN_CLOSE); it may keep the dialog open.
 void TryClose(ShownDialog &S, int Result) {
-  if (S.Proc && !S.Proc(&S, DN_CLOSE, Result, 0)) return;
+  if (S.Proc && !S.Proc(S.Handle ? S.Handle : &S, DN_CLOSE, Result, 0)) return;
   S.Result = Result;
   S.Closed = true;
 }
@@ -111,19 +118,24 @@ bool OfferClick(ShownDialog &S, int K, bool Double) {
   Mouse.dwMousePosition.Y = (SHORT)S.Items[K].Y1;
   Mouse.dwButtonState = FROM_LEFT_1ST_BUTTON_PRESSED;
   Mouse.dwEventFlags = Double ? DOUBLE_CLICK : 0;
-  return S.Proc(&S, DN_MOUSECLICK, K, (intptr_t)&Mouse) != 0;
+  return S.Proc(S.Handle ? S.Handle : &S, DN_MOUSECLICK, K, (intptr_t)&Mouse) != 0;
 }
 
+// Native: the native face's dialog (a 1.x record of its items with their
+// texts in UTF-8, the call recorded by the caller's UiCall, its hooks set by
+// Prepare).
 int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char *HelpTopic,
-              FarDialogItem *Item, int ItemsNumber, FARWINDOWPROC Proc, intptr_t Param) {
+              FarDialogItem *Item, int ItemsNumber, FARWINDOWPROC Proc, intptr_t Param,
+              UiCall *Native = nullptr, const std::function<void(ShownDialog &)> &Prepare = nullptr) {
   Emulator &E = Host();
   Fault F;
   if (E.TakeFault(Service::Dialog, &F)) {
     if (F == Fault::ErrorResult || F == Fault::NullText) return -1;
     E.RaiseFault(F);
   }
-  Plugin *P = E.FindPlugin(ModuleNumber, "Dialog");
-  UiCall C;
+  Plugin *P = Native ? nullptr : E.FindPlugin(ModuleNumber, "Dialog");
+  UiCall Own;
+  UiCall &C = Native ? *Native : Own;
   C.Type = UiCall::Dialog;
   C.From = P;
   DialogCall &D = C.DialogData;
@@ -132,7 +144,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
   D.Beneath = (int)OpenDialogs().size();
   if (ItemsNumber > 0 && Item) D.Items.assign(Item, Item + ItemsNumber);
   D.Result = -1;
-  std::string What = "Dialog \"" + OemToUtf8(C.Title()) + "\"";
+  std::string What = "Dialog \"" + (Native ? C.Title() : OemToUtf8(C.Title())) + "\"";
   for (auto &I : D.Items) {
     bool Terminated;
     FieldText(I.Data, sizeof I.Data, &Terminated);
@@ -143,6 +155,8 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
   S.Items = D.Items;
   S.Proc = Proc;
   S.What = What;
+  if (Prepare) Prepare(S);
+  void *Self = S.Handle ? S.Handle : &S;
   std::vector<FarDialogItem> &Items = S.Items;
   int &Focused = S.Focused;
   int N = (int)Items.size();
@@ -180,6 +194,14 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
   // Space or a click on a button, check box or radio button.
   auto Activate = [&](int K) {
     FarDialogItem &I = Items[K];
+    if (S.Clicked && (I.Type == DI_BUTTON || I.Type == DI_CHECKBOX || IsRadio(I))) {
+      int State = I.Type == DI_CHECKBOX ? ((I.Flags & ThreeStateFlag) ? (I.Selected + 1) % 3 : !I.Selected) : 1;
+      if (!S.Clicked(K, I.Type == DI_BUTTON ? 0 : State)) return;
+      if (I.Type == DI_CHECKBOX) I.Selected = State;
+      else if (IsRadio(I)) ChooseRadio(Items, K);
+      else Press(K);
+      return;
+    }
     if (I.Type == DI_BUTTON) Press(K);
     else if (I.Type == DI_CHECKBOX)
       I.Selected = (I.Flags & ThreeStateFlag) ? (I.Selected + 1) % 3 : !I.Selected;
@@ -194,13 +216,15 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
       return;
     }
     if (Focused >= 0 && Items[Focused].Type == DI_BUTTON) {
-      Press(Focused);
+      if (S.Clicked) Activate(Focused);
+      else Press(Focused);
       return;
     }
     int Default = -1;
     for (int I = 0; I < N && Default < 0; I++)
       if (Items[I].DefaultButton) Default = I;
-    if (Default >= 0 && Items[Default].Type == DI_BUTTON) Press(Default);
+    if (Default >= 0 && Items[Default].Type == DI_BUTTON && S.Clicked) Activate(Default);
+    else if (Default >= 0 && Items[Default].Type == DI_BUTTON) Press(Default);
     else TryClose(S, Default >= 0 ? Default : Focused);
   };
   auto InEditorLines = [&](int K) {
@@ -245,6 +269,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
       if (T.size() > EditLimit(F)) return;
       SetEditText(Focused, T);
       S.Cursor[Focused] = (int)At + 1;
+      if (S.Changed) S.Changed(Focused);
       return;
     }
     if (Key == ' ') return Activate(Focused);
@@ -258,11 +283,11 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
   };
   // A key as the user presses it: the procedure first.
   auto KeyPress = [&](int Key) {
-    if (S.Proc && S.Proc(&S, DN_KEY, Focused, Key)) return;
+    if (S.Proc && S.Proc(Self, DN_KEY, Focused, Key)) return;
     HostKey(Key);
   };
   OpenDialogs().push_back(&S);
-  if (Proc) Proc(&S, DN_INITDIALOG, Focused, Param);
+  if (Proc) Proc(Self, DN_INITDIALOG, Focused, Param);
   Emulator::Answer A;
   bool Answered = TakeAnswer(E, UiCall::Dialog, What, &A);
   if (Answered) {
@@ -287,6 +312,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
       S.Result = Close;
     }
     for (const DialogAction &Act : Ans.Actions) {
+      if (Native) E.PumpSynchro();  // the 3.0 host waits for input here
       if (S.Closed) {
         E.AddFailure(What + ": the answer acts after the dialog closed");
         break;
@@ -299,7 +325,10 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
           else Focused = K;
           break;
         case DialogAction::SetText:
-          if (Touchable(K)) SetEditText(K, Act.Text), Focused = K;
+          if (Touchable(K)) {
+            SetEditText(K, Act.Text), Focused = K;
+            if (S.Changed) S.Changed(K);
+          }
           break;
         case DialogAction::SetState:
           if (Touchable(K)) SetItemState(K, Act.State), Focused = K;
@@ -318,7 +347,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
             KeyPress((unsigned char)Act.Text[C]);
           break;
         case DialogAction::Space:
-          if (S.Proc && S.Proc(&S, DN_KEY, Focused, ' ')) break;
+          if (S.Proc && S.Proc(Self, DN_KEY, Focused, ' ')) break;
           // fall through: the host's Space
         case DialogAction::Click:
         case DialogAction::DoubleClick: {
@@ -363,7 +392,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
     if (D.Result >= 0 && (Items[I].Flags & DIF_HISTORY) && IsEdit(Items[I]) && Items[I].Data[0])
       E.Histories.push_back({Text(Items[I].History), Items[I].Data});
   }
-  E.Calls.push_back(C);
+  if (!Native) E.Calls.push_back(C);
   return D.Result;
 }
 
@@ -387,6 +416,7 @@ intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t 
   ShownDialog *S = nullptr;
   for (ShownDialog *O : Open)
     if (O == hDlg) S = O;
+  if (S && S->Handle) S = nullptr;  // a native dialog answers through its own handle
   if (!S) {
     E.AddFailure("SendDlgMessage to a dialog that is not shown");
     return 0;
@@ -428,5 +458,395 @@ intptr_t WINAPI SendDlgMessageService(void *hDlg, int Msg, int Param1, intptr_t 
 
 // What the host does by itself: a dialog may close; nothing else is taken.
 intptr_t WINAPI DefDlgProcService(void *, int Msg, int, intptr_t) { return Msg == DN_CLOSE; }
+
+
+// ---- The native face's dialogs: DialogInit, DialogRun, SendDlgMessage and
+// DialogFree over the same dialog model and key path. Its items run as the
+// 1.x record with their texts in UTF-8; the procedure gets the 3.x
+// notices (DN_CONTROLINPUT for keys and clicks, DN_BTNCLICK, DN_EDITCHANGE).
+
+namespace {
+
+struct NativeDialog {
+  NativePlugin *Owner = nullptr;
+  UiCall Call;
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  std::string Help;
+  far3::FARWINDOWPROC Proc = nullptr;
+  void *Param = nullptr;
+  std::vector<FarDialogItem> Items;  // the model's record (texts in UTF-8)
+  std::vector<far3::Flags64> Flags;  // each item's own flags
+  std::vector<far3::FarList *> Lists;
+  std::vector<intptr_t> UserData;
+  std::vector<std::unique_ptr<std::wstring>> ConstTexts;
+  ShownDialog *Running = nullptr;
+  std::string Pending;  // the bytes of a character typed so far
+  bool Ran = false;
+  intptr_t Result = -1;
+};
+
+std::vector<NativeDialog *> &NativeDialogs() {
+  static std::vector<NativeDialog *> All;
+  return All;
+}
+
+NativeDialog *FindDialog(HANDLE H) {
+  for (NativeDialog *D : NativeDialogs())
+    if (D == H) return D;
+  return nullptr;
+}
+
+FarDialogItem *ItemOf(NativeDialog *D, intptr_t K) {
+  std::vector<FarDialogItem> &Items = D->Running ? D->Running->Items : D->Items;
+  return K >= 0 && K < (intptr_t)Items.size() ? &Items[K] : nullptr;
+}
+
+std::wstring WideData(const FarDialogItem &I) { return Widen(std::string(I.Data, strnlen(I.Data, sizeof I.Data)), CP_UTF8); }
+
+void SetData(NativeDialog *D, intptr_t K, const std::wstring &Text) {
+  FarDialogItem *I = ItemOf(D, K);
+  std::string U = Narrow(Text, CP_UTF8);
+  memset(I->Data, 0, sizeof I->Data);
+  strncpy(I->Data, U.c_str(), sizeof I->Data - 1);
+  if (D->Running && K < (intptr_t)D->Running->Cursor.size()) D->Running->Cursor[K] = (int)strlen(I->Data);
+}
+
+intptr_t CallProc(NativeDialog *D, intptr_t Msg, intptr_t P1, void *P2) {
+  if (D->Proc) return D->Proc(D, Msg, P1, P2);
+  return DefDlgProcW(D, Msg, P1, P2);
+}
+
+// A 1.x key code as the console's record.
+INPUT_RECORD KeyRecord(int Key) {
+  WORD Vk = 0;
+  wchar_t Char = 0;
+  int Code = Key & 0xFFFFFF;
+  if (Code == FAR_KEY_ENTER) Vk = VK_RETURN, Char = L'\r';
+  else if (Code == FAR_KEY_ESC) Vk = VK_ESCAPE, Char = 27;
+  else if (Code == FAR_KEY_TAB) Vk = VK_TAB, Char = L'\t';
+  else if (Code >= FAR_KEY_EXTENDED) Vk = (WORD)(Code - FAR_KEY_EXTENDED);
+  else Char = (wchar_t)Code, Vk = (WORD)VkKeyScanW(Char) & 0xFF;
+  DWORD State = (Key & FAR_KEY_CTRL ? LEFT_CTRL_PRESSED : 0) | (Key & FAR_KEY_ALT ? LEFT_ALT_PRESSED : 0) |
+                (Key & FAR_KEY_SHIFT ? SHIFT_PRESSED : 0);
+  INPUT_RECORD R = Emulator::KeyEvent(Vk, State);
+  R.Event.KeyEvent.uChar.UnicodeChar = Char;
+  return R;
+}
+
+// The 1.x engine's notices, told to the native procedure as 3.x ones.
+intptr_t WINAPI Bridge(void *H, int Msg, int Param1, intptr_t Param2) {
+  NativeDialog *D = (NativeDialog *)H;
+  switch (Msg) {
+    case DN_INITDIALOG: return CallProc(D, far3::DN_INITDIALOG, Param1, D->Param);
+    case DN_CLOSE: return CallProc(D, far3::DN_CLOSE, Param1, nullptr);
+    case DN_KEY: {
+      // A character typed comes in UTF-8, a byte at a time: the procedure
+      // hears of it once, with its last byte.
+      int Code = (int)Param2;
+      INPUT_RECORD R = KeyRecord(Code);
+      if (Code >= 0x80 && Code < 0x100) {
+        D->Pending += (char)Code;
+        wchar_t Units[2] = {0, 0};
+        int N = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, D->Pending.data(),
+                                    (int)D->Pending.size(), Units, 2);
+        if (N <= 0 && D->Pending.size() < 4) return 0;
+        D->Pending.clear();
+        R = KeyRecord(' ');
+        R.Event.KeyEvent.wVirtualKeyCode = 0;
+        R.Event.KeyEvent.uChar.UnicodeChar = N > 0 ? Units[0] : L'?';
+      }
+      return CallProc(D, far3::DN_CONTROLINPUT, Param1, &R);
+    }
+    case DN_MOUSECLICK: {
+      INPUT_RECORD R;
+      memset(&R, 0, sizeof R);
+      R.EventType = MOUSE_EVENT;
+      R.Event.MouseEvent = *(const MOUSE_EVENT_RECORD *)Param2;
+      return CallProc(D, far3::DN_CONTROLINPUT, Param1, &R);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+HANDLE WINAPI DialogInitW(const GUID *PluginId, const GUID *Id, intptr_t X1, intptr_t Y1, intptr_t X2,
+                          intptr_t Y2, const wchar_t *HelpTopic, const far3::FarDialogItem *Item,
+                          size_t ItemsNumber, intptr_t, far3::Flags64 Flags,
+                          far3::FARWINDOWPROC DlgProc, void *Param) {
+  Emulator &E = Host();
+  if (!Id) {
+    // The host reads the Id at once and crashes on a null one.
+    E.AddFailure("DialogInit: a null dialog Id (the host crashes on it)");
+    return INVALID_HANDLE_VALUE;
+  }
+  NativePlugin *P = E.FindNative(PluginId, "DialogInit");
+  if (!P || !Item || !ItemsNumber) return INVALID_HANDLE_VALUE;
+  auto *D = new NativeDialog;
+  D->Owner = P;
+  D->Call.Type = UiCall::Dialog;
+  D->Call.From = nullptr;
+  D->Call.NativeFrom = P;
+  D->Call.HasId = true;
+  D->Call.Id = *Id;
+  D->Call.NativeFlags = Flags;
+  D->X1 = (int)X1, D->Y1 = (int)Y1, D->X2 = (int)X2, D->Y2 = (int)Y2;
+  D->Help = HelpTopic ? Narrow(HelpTopic, CP_UTF8) : std::string();
+  D->Proc = DlgProc;
+  D->Param = Param;
+  for (size_t K = 0; K < ItemsNumber; K++) {
+    const far3::FarDialogItem &N = Item[K];
+    FarDialogItem I;
+    memset(&I, 0, sizeof I);
+    I.Type = N.Type;
+    I.X1 = (int)N.X1, I.Y1 = (int)N.Y1, I.X2 = (int)N.X2, I.Y2 = (int)N.Y2;
+    I.Flags = (FARDWORD)(N.Flags & 0xFFFFFFFFu);
+    I.Focus = (N.Flags & far3::DIF_FOCUS) != 0;
+    I.DefaultButton = (N.Flags & far3::DIF_DEFAULTBUTTON) != 0;
+    std::wstring Text = N.Data ? N.Data : L"";
+    D->Call.WideTexts.push_back(Text);
+    std::string U = Narrow(Text, CP_UTF8);
+    strncpy(I.Data, U.c_str(), sizeof I.Data - 1);
+    far3::FarList *List = nullptr;
+    if (N.Type == far3::DI_LISTBOX || N.Type == far3::DI_COMBOBOX) {
+      // A list's position rides in Selected.
+      List = N.Param.ListItems;
+      for (size_t L = 0; List && L < List->ItemsNumber; L++)
+        if (List->Items[L].Flags & far3::LIF_SELECTED) I.Selected = (int)L;
+    } else if (N.Type == far3::DI_CHECKBOX || N.Type == far3::DI_RADIOBUTTON) {
+      I.Selected = (int)N.Param.Selected;
+    } else if (N.History && (N.Flags & DIF_HISTORY)) {
+      I.History = nullptr;  // the 1.x record would point at text; the name is kept apart
+    }
+    D->Items.push_back(I);
+    D->Flags.push_back(N.Flags);
+    D->Lists.push_back(List);
+    D->UserData.push_back(N.UserData);
+  }
+  NativeDialogs().push_back(D);
+  return D;
+}
+
+intptr_t WINAPI DialogRunW(HANDLE H) {
+  Emulator &E = Host();
+  NativeDialog *D = FindDialog(H);
+  if (!D) {
+    E.AddFailure("DialogRun: a handle DialogInit never gave");
+    return -1;
+  }
+  if (D->Ran) E.AddFailure("DialogRun: the dialog ran twice");
+  D->Ran = true;
+  E.PumpSynchro();
+  const std::vector<std::string> &Topics = D->Owner->HelpTopics;
+  if (!D->Help.empty() && !Topics.empty() && std::find(Topics.begin(), Topics.end(), D->Help) == Topics.end())
+    E.AddFailure("DialogRun: help topic \"" + D->Help + "\" is not in the help file");
+  auto Prepare = [D](ShownDialog &S) {
+    S.Handle = D;
+    D->Running = &S;
+    S.Clicked = [D](int K, int State) {
+      FarDialogItem *I = ItemOf(D, K);
+      intptr_t R = CallProc(D, far3::DN_BTNCLICK, K, I->Type == DI_BUTTON ? nullptr : (void *)(intptr_t)State);
+      if (I->Type != DI_BUTTON) return R != 0;
+      return !R && !(D->Flags[K] & far3::DIF_BTNNOCLOSE);
+    };
+    S.Changed = [D](int K) {
+      const char *Data = ItemOf(D, K)->Data;
+      if (*Data && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Data, -1, nullptr, 0) <= 0)
+        return;  // amid a character
+      far3::FarDialogItem Now;
+      memset(&Now, 0, sizeof Now);
+      Now.Type = ItemOf(D, K)->Type;
+      std::wstring Text = WideData(*ItemOf(D, K));
+      Now.Data = Text.c_str();
+      CallProc(D, far3::DN_EDITCHANGE, K, &Now);
+    };
+  };
+  int Result = RunDialog(0, D->X1, D->Y1, D->X2, D->Y2, D->Help.c_str(), D->Items.data(),
+                         (int)D->Items.size(), Bridge, 0, &D->Call, Prepare);
+  D->Running = nullptr;
+  D->Result = Result;
+  D->Call.WideTexts.clear();
+  for (auto &I : D->Items) D->Call.WideTexts.push_back(WideData(I));
+  E.Calls.push_back(D->Call);
+  return Result;
+}
+
+void WINAPI DialogFreeW(HANDLE H) {
+  NativeDialog *D = FindDialog(H);
+  if (!D) {
+    Host().AddFailure("DialogFree: a handle DialogInit never gave (or freed twice)");
+    return;
+  }
+  auto &All = NativeDialogs();
+  All.erase(std::find(All.begin(), All.end(), D));
+  delete D;
+}
+
+intptr_t WINAPI SendDlgMessageW(HANDLE H, intptr_t Msg, intptr_t Param1, void *Param2) {
+  Emulator &E = Host();
+  NativeDialog *D = FindDialog(H);
+  if (!D) {
+    E.AddFailure("SendDlgMessage to a dialog that does not exist");
+    return 0;
+  }
+  FarDialogItem *I = ItemOf(D, Param1);
+  switch (Msg) {
+    case far3::DM_GETDLGDATA: return (intptr_t)D->Param;
+    case far3::DM_SETDLGDATA: {
+      void *Old = D->Param;
+      D->Param = Param2;
+      return (intptr_t)Old;
+    }
+    case far3::DM_CLOSE:
+      if (!D->Running) return 0;
+      TryClose(*D->Running, Param1 == -1 ? D->Running->Focused : (int)Param1);
+      return D->Running->Closed;
+    case far3::DM_GETFOCUS:
+      return D->Running ? D->Running->Focused : -1;
+    case far3::DM_REDRAW:
+    case far3::DM_ENABLEREDRAW:
+      return 1;
+  }
+  if (!I) {
+    E.AddFailure("SendDlgMessage " + std::to_string(Msg) + ": no item " + std::to_string(Param1));
+    return 0;
+  }
+  switch (Msg) {
+    case far3::DM_SETFOCUS:
+      if (!D->Running || !Focusable(*I)) return 0;
+      D->Running->Focused = (int)Param1;
+      return 1;
+    case far3::DM_GETTEXT: {
+      std::wstring T = WideData(*I);
+      auto *Out = (far3::FarDialogItemData *)Param2;
+      if (Out && Out->PtrData) {
+        size_t N = std::min(T.size(), Out->PtrLength);
+        memcpy(Out->PtrData, T.data(), N * sizeof(wchar_t));
+        Out->PtrData[N] = 0;
+        return (intptr_t)N;
+      }
+      return (intptr_t)T.size();
+    }
+    case far3::DM_GETCONSTTEXTPTR:
+      D->ConstTexts.push_back(std::make_unique<std::wstring>(WideData(*I)));
+      return (intptr_t)D->ConstTexts.back()->c_str();
+    case far3::DM_SETTEXTPTR:
+      SetData(D, Param1, Param2 ? (const wchar_t *)Param2 : L"");
+      return 1;
+    case far3::DM_GETCHECK:
+      return I->Selected;
+    case far3::DM_SETCHECK: {
+      int Old = I->Selected;
+      intptr_t State = (intptr_t)Param2;
+      if (I->Type == DI_RADIOBUTTON && State == far3::BSTATE_CHECKED)
+        ChooseRadio(D->Running ? D->Running->Items : D->Items, (int)Param1);
+      else if (I->Type == DI_CHECKBOX)
+        I->Selected = State == far3::BSTATE_TOGGLE ? !I->Selected : (int)State;
+      return Old;
+    }
+    case far3::DM_ENABLE:
+    case far3::DM_SHOWITEM: {
+      FARDWORD Bit = Msg == far3::DM_ENABLE ? DIF_DISABLE : DIF_HIDDEN;
+      int Was = !(I->Flags & Bit);
+      intptr_t To = (intptr_t)Param2;
+      if (To == 0) I->Flags |= Bit;
+      else if (To == 1) I->Flags &= ~Bit;
+      return Was;
+    }
+    case far3::DM_LISTGETCURPOS: {
+      auto *Pos = (far3::FarListPos *)Param2;
+      if (Pos) Pos->SelectPos = I->Selected, Pos->TopPos = 0;
+      return I->Selected;
+    }
+    case far3::DM_LISTSETCURPOS: {
+      auto *Pos = (far3::FarListPos *)Param2;
+      far3::FarList *L = D->Lists[Param1];
+      if (!Pos || !L || Pos->SelectPos < 0 || (size_t)Pos->SelectPos >= L->ItemsNumber) return I->Selected;
+      I->Selected = (int)Pos->SelectPos;
+      return I->Selected;
+    }
+    case far3::DM_LISTINFO: {
+      auto *Info = (far3::FarListInfo *)Param2;
+      far3::FarList *L = D->Lists[Param1];
+      if (!Info || !L) return 0;
+      Info->ItemsNumber = L->ItemsNumber;
+      Info->SelectPos = I->Selected;
+      return 1;
+    }
+    case far3::DM_GETITEMDATA:
+      return D->UserData[Param1];
+    case far3::DM_SETITEMDATA: {
+      intptr_t Old = D->UserData[Param1];
+      D->UserData[Param1] = (intptr_t)Param2;
+      return Old;
+    }
+  }
+  E.AddFailure("SendDlgMessage " + std::to_string(Msg) + " is not known here");
+  return 0;
+}
+
+intptr_t WINAPI DefDlgProcW(HANDLE H, intptr_t Msg, intptr_t Param1, void *) {
+  NativeDialog *D = FindDialog(H);
+  switch (Msg) {
+    case far3::DN_CLOSE: return 1;
+    case far3::DN_EDITCHANGE: return 1;
+    case far3::DN_LISTCHANGE: return 1;
+    case far3::DN_BTNCLICK: {
+      // A check box or radio button takes its new state; a button closes.
+      FarDialogItem *I = D ? ItemOf(D, Param1) : nullptr;
+      return I && I->Type != DI_BUTTON;
+    }
+  }
+  return 0;
+}
+
+// InputBox: the host's dialog of a title, a prompt, a field and, with
+// FIB_BUTTONS, OK and Cancel.
+intptr_t WINAPI InputBoxW(const GUID *PluginId, const GUID *Id, const wchar_t *Title,
+                          const wchar_t *SubTitle, const wchar_t *HistoryName, const wchar_t *SrcText,
+                          wchar_t *DestText, size_t DestSize, const wchar_t *HelpTopic,
+                          far3::Flags64 Flags) {
+  static const GUID Host3InputBox = {0x1d07cee2, 0x8f4f, 0x480a, {0xbe, 0x93, 0x06, 0x9b, 0x40, 0x9e, 0x59, 0xec}};
+  far3::FarDialogItem Items[5];
+  memset(Items, 0, sizeof Items);
+  Items[0] = {far3::DI_DOUBLEBOX, 3, 1, 72, Flags & far3::FIB_BUTTONS ? 6 : 4};
+  Items[0].Data = Title;
+  Items[1] = {far3::DI_TEXT, 5, 2, 70, 2};
+  Items[1].Data = SubTitle;
+  Items[2] = {far3::DI_EDIT, 5, 3, 70, 3};
+  Items[2].Flags = far3::DIF_FOCUS | far3::DIF_DEFAULTBUTTON | (HistoryName ? DIF_HISTORY : 0);
+  Items[2].History = HistoryName;
+  Items[2].Data = SrcText;
+  Items[3] = {far3::DI_BUTTON, 0, 5, 0, 5};
+  Items[3].Flags = DIF_CENTERGROUP;
+  Items[3].Data = L"OK";
+  Items[4] = {far3::DI_BUTTON, 0, 5, 0, 5};
+  Items[4].Flags = DIF_CENTERGROUP;
+  Items[4].Data = L"Cancel";
+  size_t Count = Flags & far3::FIB_BUTTONS ? 5 : 3;
+  HANDLE H = DialogInitW(PluginId, Id ? Id : &Host3InputBox, -1, -1, 76, Flags & far3::FIB_BUTTONS ? 8 : 6,
+                         HelpTopic, Items, Count, 0, 0, nullptr, nullptr);
+  if (H == INVALID_HANDLE_VALUE) return 0;
+  NativeDialog *D = (NativeDialog *)H;
+  D->Call.HasId = Id != nullptr;
+  intptr_t R = DialogRunW(H);
+  Host().Calls.back().HasId = Id != nullptr;
+  std::wstring Text = WideData(D->Items[2]);
+  DialogFreeW(H);
+  bool Ok = R == 2 || R == 3;
+  if (!Ok || (Text.empty() && !(Flags & far3::FIB_ENABLEEMPTY))) return 0;
+  if (DestText && DestSize) {
+    size_t N = std::min(Text.size(), DestSize - 1);
+    memcpy(DestText, Text.data(), N * sizeof(wchar_t));
+    DestText[N] = 0;
+  }
+  return 1;
+}
+
+// Dialogs a plug-in never freed go with the emulator's reset.
+void DropNativeDialogs() {
+  for (NativeDialog *D : NativeDialogs()) delete D;
+  NativeDialogs().clear();
+}
 
 }  // namespace emu

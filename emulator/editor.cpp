@@ -35,7 +35,7 @@ template <class C, class F> void SplitLines(const std::basic_string<C> &Text, F 
 
 }  // namespace
 
-EditorModel::EditorModel() : FileCodePage(OemCodePage()) {
+EditorModel::EditorModel() : FileCodePage(OemCodePage()), WordDivSet(WordDelimiters) {
   Store.resize(1);
   GapStart = GapEnd = 1;
 }
@@ -320,25 +320,87 @@ void EditorModel::PushUndoStep(UndoStep Step) {
 
 void EditorModel::CloseUndoStep(int NewCount) { UndoLog.back().NewCount = NewCount; }
 
-bool EditorModel::Undo() {
-  if (UndoLog.empty())
-    return false;
-  UndoStep Step = std::move(UndoLog.back());
-  UndoLog.pop_back();
+void EditorModel::UndoOne(UndoStep Step) {
   for (int I = 0; I < Step.NewCount; ++I)
     EraseLine(Step.First);
   for (size_t I = 0; I < Step.Old.size(); ++I)
     InsertLine(Step.First + static_cast<int>(I), std::move(Step.Old[I]));
   if (LineCount() == 0)
     InsertLine(0, HostLine());
-  Blk = EditorBlock();
   CurLineNo = Step.CursorLine;
   CurPosNo = Step.CursorPos;
+}
+
+bool EditorModel::Undo() {
+  // Marks of groups left open are dropped on the way; a closed group goes
+  // back whole, down to its own beginning.
+  while (!UndoLog.empty() && UndoLog.back().Mark == UndoStep::GroupBegin)
+    UndoLog.pop_back();
+  if (UndoLog.empty())
+    return false;
+  int Depth = 0;
+  do {
+    UndoStep Step = std::move(UndoLog.back());
+    UndoLog.pop_back();
+    if (Step.Mark == UndoStep::GroupEnd)
+      Depth++;
+    else if (Step.Mark == UndoStep::GroupBegin)
+      Depth--;
+    else
+      UndoOne(std::move(Step));
+  } while (Depth > 0 && !UndoLog.empty());
+  Blk = EditorBlock();
   MarkChanged();
   ClampCursor();
   ScrollToCursor();
   return true;
 }
+
+void EditorModel::BeginUndoGroup() {
+  PushUndoStep(UndoStep{0, 0, {}, CurLineNo, CurPosNo, UndoStep::GroupBegin});
+}
+
+void EditorModel::EndUndoGroup() {
+  // The matching beginning, and the changes since it.
+  int Depth = 0, Changes = 0;
+  size_t I = UndoLog.size();
+  while (I > 0) {
+    const UndoStep &S = UndoLog[--I];
+    if (S.Mark == UndoStep::GroupEnd) {
+      Depth++;
+    } else if (S.Mark == UndoStep::GroupBegin) {
+      if (Depth == 0)
+        break;
+      Depth--;
+    } else {
+      Changes++;
+    }
+    if (I == 0)
+      return;  // its beginning fell out of the history (or never was)
+  }
+  if (UndoLog.empty() || UndoLog[I].Mark != UndoStep::GroupBegin)
+    return;
+  if (Changes <= 1) {
+    // No change or one: the group is that change alone, its inner marks too.
+    std::deque<UndoStep> Kept;
+    for (size_t J = I; J < UndoLog.size(); ++J)
+      if (UndoLog[J].Mark == UndoStep::Change)
+        Kept.push_back(std::move(UndoLog[J]));
+    UndoLog.erase(UndoLog.begin() + static_cast<std::ptrdiff_t>(I), UndoLog.end());
+    for (UndoStep &S : Kept)
+      UndoLog.push_back(std::move(S));
+    return;
+  }
+  PushUndoStep(UndoStep{0, 0, {}, CurLineNo, CurPosNo, UndoStep::GroupEnd});
+}
+
+void EditorModel::SetLocked(bool On) { LockedOn = On; }
+bool EditorModel::Locked() const { return LockedOn; }
+
+void EditorModel::SetWordDiv(const std::u16string &Delimiters) {
+  WordDivSet = Delimiters.empty() ? std::u16string(WordDelimiters) : Delimiters;
+}
+const std::u16string &EditorModel::WordDiv() const { return WordDivSet; }
 
 int EditorModel::UndoSteps() const { return static_cast<int>(UndoLog.size()); }
 
@@ -459,10 +521,10 @@ int EditorModel::Select(const EditorSelect *S) {
 
 // Typed key by key at the cursor: CR is Enter (the later hosts take LF as
 // Enter too), every other character goes into the line.
-int EditorModel::InsertText(const std::u16string &Typed) {
+int EditorModel::InsertText(const std::u16string &Typed, bool KeepBlock) {
   if (Typed.empty())
     return 1;
-  if (!(Options & EOPT_PERSISTENTBLOCKS) && Blk.Type != BTYPE_NONE && CurLineNo >= Blk.StartLine &&
+  if (!KeepBlock && !(Options & EOPT_PERSISTENTBLOCKS) && Blk.Type != BTYPE_NONE && CurLineNo >= Blk.StartLine &&
       CurLineNo <= Blk.StartLine + Blk.Height - 1)
     DeleteBlock();
   MarkChanged();

@@ -47,6 +47,7 @@ struct EditorCall {
   int Command = 0;
   std::vector<unsigned char> Record;  // the Param record's bytes as passed in
   std::string Text;                   // inserted / set text, when there is one
+  bool Native = false;                // a native plug-in's command (its numbering; Text in UTF-8)
 };
 
 // The block as the host keeps it.
@@ -72,6 +73,7 @@ public:
   void SetCodePage(unsigned CodePage);   // the file's; text set later is read in it
   unsigned CodePage() const;
   void SetFileName(const std::string &FullPath);
+  const std::string &GetFileNameText() const { return FileName; }
   void SetWindow(int SizeX, int SizeY);  // default 80 x 23
   void SetTabSize(int TabSize);          // default 8
   void SetOptions(FARDWORD Options);     // EOPT_*; EOPT_CURSORBEYONDEOL by default
@@ -110,6 +112,25 @@ public:
 
   // The host's EditorControl, Param as the host receives it.
   int Control(int Command, void *Param);
+#ifdef _WIN32
+  // The 3.x host's EditorControl as a native plug-in calls it
+  // (editorcontrol3.cpp): UTF-16 text, pointers into the lines.
+  intptr_t ControlNative(int Command, intptr_t Param1, void *Param2);
+#endif
+  // A locked editor (Ctrl+L) refuses every edit a native plug-in asks for.
+  void SetLocked(bool On);
+  bool Locked() const;
+  // The editor's word delimiters (the host's default unless set; an empty
+  // set brings the default back). Its own double click takes them with
+  // space and tab.
+  void SetWordDiv(const std::u16string &Delimiters);
+  const std::u16string &WordDiv() const;
+  // Undo groups (EUR_BEGIN / EUR_END): what lies between a matched pair is
+  // taken back as one step; pairs nest; a group of no change or of one
+  // collapses to that change; a group left open makes Ctrl+Z take single
+  // steps.
+  void BeginUndoGroup();
+  void EndUndoGroup();
 
   // The host's editor itself (editorinput.cpp), for what no plug-in claimed.
   // A mouse event (Buttons: 1 left, 2 right, 4 middle): with the left or
@@ -192,7 +213,11 @@ private:
     int First, NewCount;
     std::vector<HostLine> Old;
     int CursorLine, CursorPos;
+    enum Kind { Change, GroupBegin, GroupEnd } Mark = Change;
   };
+  void UndoOne(UndoStep Step);
+  bool LockedOn = false;
+  std::u16string WordDivSet;
   // The hosts keep a bounded history: the last UndoLimit steps here.
   static const size_t UndoLimit = 100;
   std::deque<UndoStep> UndoLog;
@@ -214,7 +239,13 @@ private:
   void SelectionOf(int N, int *SelStart, int *SelEnd) const;
   void DeleteBlock();
   int Select(const EditorSelect *S);
-  int InsertText(const std::u16string &Typed);
+  // KeepBlock: a block is neither deleted nor replaced (the native command).
+  int InsertText(const std::u16string &Typed, bool KeepBlock = false);
+  int InsertStringAtCursor();
+  int DeleteStringAtCursor();
+  int DeleteCharAtCursor();
+  int SetPosition(long long Line, long long Pos, long long TabPos, long long TopLine,
+                  long long LeftCol, long long Overtype);
 
   // Between the document and the bytes a 1.x plug-in sees (editorcontrol.cpp).
   unsigned EditorCodePage() const;

@@ -8,6 +8,7 @@
 #include "codepage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #ifdef _WIN32
@@ -157,6 +158,79 @@ int EditorModel::ConvertInPlace(int Command, EditorConvertText *C) const {
   return 1;
 }
 
+// Enter: the text after the cursor moves to a new line below.
+int EditorModel::InsertStringAtCursor() {
+  OpenUndoStep(CurLineNo, 1);
+  CloseUndoStep(2);
+  HostLine &L = At(CurLineNo);
+  size_t P = std::min(static_cast<size_t>(CurPosNo), L.Text.size());
+  HostLine Tail{L.Text.substr(P), L.Eol};
+  L.Text.erase(P);
+  L.Eol = NewLineBreak();
+  InsertLine(CurLineNo + 1, std::move(Tail));
+  CurLineNo++;
+  CurPosNo = 0;
+  MarkChanged();
+  ScrollToCursor();
+  return 1;
+}
+
+// The cursor keeps its screen column; the file's last line is emptied.
+int EditorModel::DeleteStringAtCursor() {
+  int Col = RealToTab(CurLineNo, CurPosNo);
+  OpenUndoStep(CurLineNo, 1);
+  CloseUndoStep(CurLineNo == LineCount() - 1 ? 1 : 0);
+  if (CurLineNo == LineCount() - 1)
+    At(CurLineNo).Text.clear();
+  else
+    EraseLine(CurLineNo);
+  CurPosNo = TabToReal(CurLineNo, Col);
+  MarkChanged();
+  return 1;
+}
+
+int EditorModel::DeleteCharAtCursor() {
+  HostLine &L = At(CurLineNo);
+  if (static_cast<size_t>(CurPosNo) < L.Text.size()) {
+    OpenUndoStep(CurLineNo, 1);
+    L.Text.erase(static_cast<size_t>(CurPosNo), 1);
+  } else if (CurLineNo + 1 < LineCount()) {
+    OpenUndoStep(CurLineNo, 2);
+    CloseUndoStep(1);
+    L.Text.resize(static_cast<size_t>(CurPosNo), u' ');
+    HostLine &Next = At(CurLineNo + 1);
+    L.Text += Next.Text;
+    L.Eol = std::move(Next.Eol);
+    EraseLine(CurLineNo + 1);
+  } else {
+    return 1;
+  }
+  MarkChanged();
+  return 1;
+}
+
+// Negative fields stay as they are. The position is not clamped to the line
+// here: the host does that when it next draws the line.
+int EditorModel::SetPosition(long long Line, long long Pos, long long TabPos, long long TopLine,
+                             long long LeftCol, long long Overtype) {
+  if (Line >= 0) {
+    CurLineNo = static_cast<int>(std::min<long long>(Line, LineCount() - 1));
+    if (CurLineNo < Top || CurLineNo > Top + SizeY - 1)
+      Top = CurLineNo;
+  }
+  if (Pos >= 0)
+    CurPosNo = static_cast<int>(std::min<long long>(Pos, INT_MAX));
+  if (TabPos >= 0)
+    CurPosNo = TabToReal(CurLineNo, static_cast<int>(std::min<long long>(TabPos, INT_MAX)));
+  if (TopLine >= 0 && TopLine <= CurLineNo)
+    Top = static_cast<int>(TopLine);
+  if (LeftCol >= 0)
+    Left = static_cast<int>(std::min<long long>(LeftCol, INT_MAX));
+  if (Overtype == 0 || Overtype == 1)
+    OvertypeOn = static_cast<int>(Overtype);
+  return 1;
+}
+
 int EditorModel::Control(int Command, void *Param) {
   if (Recording) {
     EditorCall C;
@@ -183,56 +257,14 @@ int EditorModel::Control(int Command, void *Param) {
   case ECTL_SETSTRING:
     return SetString(static_cast<const EditorSetString *>(Param));
 
-  case ECTL_INSERTSTRING: {
-    // Enter: the text after the cursor moves to a new line below.
-    OpenUndoStep(CurLineNo, 1);
-    CloseUndoStep(2);
-    HostLine &L = At(CurLineNo);
-    size_t P = std::min(static_cast<size_t>(CurPosNo), L.Text.size());
-    HostLine Tail{L.Text.substr(P), L.Eol};
-    L.Text.erase(P);
-    L.Eol = NewLineBreak();
-    InsertLine(CurLineNo + 1, std::move(Tail));
-    CurLineNo++;
-    CurPosNo = 0;
-    MarkChanged();
-    ScrollToCursor();
-    return 1;
-  }
+  case ECTL_INSERTSTRING:
+    return InsertStringAtCursor();
 
-  case ECTL_DELETESTRING: {
-    // The cursor keeps its screen column; the file's last line is emptied.
-    int Col = RealToTab(CurLineNo, CurPosNo);
-    OpenUndoStep(CurLineNo, 1);
-    CloseUndoStep(CurLineNo == LineCount() - 1 ? 1 : 0);
-    if (CurLineNo == LineCount() - 1)
-      At(CurLineNo).Text.clear();
-    else
-      EraseLine(CurLineNo);
-    CurPosNo = TabToReal(CurLineNo, Col);
-    MarkChanged();
-    return 1;
-  }
+  case ECTL_DELETESTRING:
+    return DeleteStringAtCursor();
 
-  case ECTL_DELETECHAR: {
-    HostLine &L = At(CurLineNo);
-    if (static_cast<size_t>(CurPosNo) < L.Text.size()) {
-      OpenUndoStep(CurLineNo, 1);
-      L.Text.erase(static_cast<size_t>(CurPosNo), 1);
-    } else if (CurLineNo + 1 < LineCount()) {
-      OpenUndoStep(CurLineNo, 2);
-      CloseUndoStep(1);
-      L.Text.resize(static_cast<size_t>(CurPosNo), u' ');
-      HostLine &Next = At(CurLineNo + 1);
-      L.Text += Next.Text;
-      L.Eol = std::move(Next.Eol);
-      EraseLine(CurLineNo + 1);
-    } else {
-      return 1;
-    }
-    MarkChanged();
-    return 1;
-  }
+  case ECTL_DELETECHAR:
+    return DeleteCharAtCursor();
 
   case ECTL_DELETEBLOCK:
     if (Host == HostProfile::Early || Blk.Type == BTYPE_NONE)
@@ -260,27 +292,11 @@ int EditorModel::Control(int Command, void *Param) {
     return GetInfo(static_cast<EditorInfo *>(Param));
 
   case ECTL_SETPOSITION: {
-    // Negative fields stay as they are. The position is not clamped to the
-    // line here: the host does that when it next draws the line.
     const EditorSetPosition *P = static_cast<const EditorSetPosition *>(Param);
     if (!P)
       return 0;
-    if (P->CurLine >= 0) {
-      CurLineNo = std::min(P->CurLine, LineCount() - 1);
-      if (CurLineNo < Top || CurLineNo > Top + SizeY - 1)
-        Top = CurLineNo;
-    }
-    if (P->CurPos >= 0)
-      CurPosNo = P->CurPos;
-    if (P->CurTabPos >= 0)
-      CurPosNo = TabToReal(CurLineNo, P->CurTabPos);
-    if (P->TopScreenLine >= 0 && P->TopScreenLine <= CurLineNo)
-      Top = P->TopScreenLine;
-    if (P->LeftPos >= 0)
-      Left = P->LeftPos;
-    if (P->Overtype == 0 || P->Overtype == 1)
-      OvertypeOn = P->Overtype;
-    return 1;
+    return SetPosition(P->CurLine, P->CurPos, P->CurTabPos, P->TopScreenLine, P->LeftPos,
+                       P->Overtype);
   }
 
   case ECTL_SELECT:

@@ -32,15 +32,6 @@ const char16_t EditorModel::WordDelimiters[] = u"~!%^&*()+|{}:\"<>?`-=\\[];',./"
 
 namespace {
 
-bool IsWordDelimiter(char16_t C) {
-  if (C == u' ' || C == u'\t')
-    return true;
-  for (const char16_t *D = EditorModel::WordDelimiters; *D; ++D)
-    if (*D == C)
-      return true;
-  return false;
-}
-
 }  // namespace
 
 // The word at the cursor. Off a word 3.0 takes the one that ends right
@@ -48,6 +39,9 @@ bool IsWordDelimiter(char16_t C) {
 // 2.0 takes the nearest word on either side of the delimiters the cursor
 // stands on (the left one when both are as near), nothing at the line's end.
 void EditorModel::SelectHostWord() {
+  auto IsWordDelimiter = [this](char16_t C) {
+    return C == u' ' || C == u'\t' || WordDivSet.find(C) != std::u16string::npos;
+  };
   const std::u16string &Text = At(CurLineNo).Text;
   int N = static_cast<int>(Text.size()), Pos = CurPosNo;
   if (Pos > N || (Pos == N && Host == HostProfile::Later20))

@@ -1,4 +1,4 @@
-#include "services.h"
+#include "services3.h"
 
 #include <algorithm>
 #include <string.h>
@@ -41,6 +41,21 @@ void Emulator::Reset() {
   CommandLineCursor = 0;
   Language = "English";
   Window = WTYPE_EDITOR;
+  NativeRejection.clear();
+  SettingsStore.clear();
+  SettingsReadOnly = false;
+  DropSettingsHandles();
+  DropNativeDialogs();
+  WideCommandLine.clear();
+  WideCommandLineOem.clear();
+  ClearScreen();
+  ScreenFlushes = 0;
+  HelpShown.clear();
+}
+
+void Emulator::ClearScreen() {
+  ScreenRows.assign(25, std::wstring(80, L' '));
+  ScreenColors.assign(25 * 80, far3::FarColor{});
 }
 
 HANDLE Emulator::CallFromMacro(Plugin &P, MacroArea Area, const MacroArgument &Arg) {
@@ -88,7 +103,7 @@ std::string UiCall::Title() const {
   return std::string();
 }
 
-Emulator::Emulator() {}
+Emulator::Emulator() { ClearScreen(); }
 Emulator::~Emulator() { UnloadAll(); }
 
 

@@ -9,8 +9,12 @@
 
 #include <windows.h>
 
+#include "far3.h"
+
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +49,83 @@ struct Plugin {
   std::string Msg(int N) const;
   std::vector<std::string> MenuStrings() const;
   std::vector<std::string> ConfigStrings() const;
+};
+
+// A native (3.x) plug-in as the 3.0 host holds it: what GetGlobalInfoW and
+// GetPluginInfoW told, copied, and its exports (null when the DLL lacks one).
+struct NativePlugin {
+  HMODULE Module = nullptr;
+  std::string Path;          // Windows path of the DLL
+  std::wstring ModuleName;   // the same, as PluginStartupInfo.ModuleName
+  GUID Guid{};
+  std::wstring Title, Description, Author;
+  far3::VersionInfo Version{}, MinFarVersion{};
+  std::vector<std::wstring> Messages;   // of the language file in use
+  std::vector<std::string> HelpTopics;  // topics of the help file, if one is found
+  // GetPluginInfoW's answer.
+  far3::Flags64 Flags = 0;
+  std::vector<std::wstring> MenuStrings, ConfigStrings, DiskStrings;
+  std::vector<GUID> MenuGuids, ConfigGuids, DiskGuids;
+  std::wstring CommandPrefix;
+  // What SetStartupInfoW was handed (140 / 280 bytes and the standard
+  // functions, 196 / 392): host memory that is spoiled with
+  // StartupInfoPoison once the call returns.
+  far3::PluginStartupInfo StartupInfo{};
+  far3::FarStandardFunctions StandardFunctions{};
+  void *SpoiledStartupInfo = nullptr;
+
+  void(WINAPI *GetGlobalInfoW)(far3::GlobalInfo *) = nullptr;
+  void(WINAPI *SetStartupInfoW)(const far3::PluginStartupInfo *) = nullptr;
+  void(WINAPI *GetPluginInfoW)(far3::PluginInfo *) = nullptr;
+  HANDLE(WINAPI *OpenW)(const far3::OpenInfo *) = nullptr;
+  intptr_t(WINAPI *ConfigureW)(const far3::ConfigureInfo *) = nullptr;
+  intptr_t(WINAPI *ProcessEditorInputW)(const far3::ProcessEditorInputInfo *) = nullptr;
+  intptr_t(WINAPI *ProcessEditorEventW)(const far3::ProcessEditorEventInfo *) = nullptr;
+  intptr_t(WINAPI *ProcessSynchroEventW)(const far3::ProcessSynchroEventInfo *) = nullptr;
+  void(WINAPI *ExitFARW)(const far3::ExitInfo *) = nullptr;
+
+  // Message n as GetMsg returns it (empty when out of range).
+  std::wstring Msg(int N) const;
+};
+
+// A value a macro hands a plug-in or takes back from it (FMVT_*).
+struct MacroValue {
+  int Type = far3::FMVT_NIL;
+  long long Integer = 0;  // FMVT_INTEGER, FMVT_BOOLEAN
+  double Double = 0;
+  std::wstring String;
+  std::string Binary;
+  void *Pointer = nullptr;
+  std::vector<MacroValue> Array;
+};
+inline MacroValue MacroNil() { return {}; }
+inline MacroValue MacroInteger(long long V) { MacroValue M; M.Type = far3::FMVT_INTEGER; M.Integer = V; return M; }
+inline MacroValue MacroDouble(double V) { MacroValue M; M.Type = far3::FMVT_DOUBLE; M.Double = V; return M; }
+inline MacroValue MacroBoolean(bool V) { MacroValue M; M.Type = far3::FMVT_BOOLEAN; M.Integer = V; return M; }
+inline MacroValue MacroString(const std::wstring &V) { MacroValue M; M.Type = far3::FMVT_STRING; M.String = V; return M; }
+// What Plugin.Call yields: false for a null result, true for any other
+// handle, and with a FarMacroCall its values.
+struct MacroResult {
+  bool Value = false;
+  std::vector<MacroValue> Values;
+};
+
+// One value in a native plug-in's settings (FST_QWORD, FST_STRING, FST_DATA).
+struct SettingsValue {
+  int Type = far3::FST_QWORD;
+  unsigned long long Number = 0;
+  std::wstring String;
+  std::string Data;
+};
+// A key of the store: values and subkeys by name, in the order made.
+struct SettingsKey {
+  std::vector<std::pair<std::wstring, SettingsValue>> Values;
+  std::vector<std::pair<std::wstring, std::shared_ptr<SettingsKey>>> Subkeys;
+  SettingsValue *Find(const std::wstring &Name);
+  SettingsKey *Subkey(const std::wstring &Name, bool Create);
+  void Set(const std::wstring &Name, const SettingsValue &V);
+  bool Erase(const std::wstring &Name);
+  std::shared_ptr<SettingsKey> Clone() const;
 };
 
 enum class Service { Menu, Dialog, Message, GetMsg, Control, SaveScreen, RestoreScreen,
@@ -160,6 +241,14 @@ struct MessageCall {
 struct UiCall {
   enum Kind { Menu, Dialog, Message } Type;
   const Plugin *From;
+  // A native plug-in's call: the plug-in, the Id it gave (null for none),
+  // and the texts as it passed them (the 1.x records above hold them in OEM).
+  const NativePlugin *NativeFrom = nullptr;
+  bool HasId = false;
+  GUID Id{};
+  std::vector<std::wstring> WideTexts;  // menu: items; message: lines; dialog: items' Data
+  std::wstring WideTitle, WideBottom;   // a menu's
+  far3::Flags64 NativeFlags = 0;
   MenuCall MenuData;
   DialogCall DialogData;
   MessageCall MessageData;
@@ -225,7 +314,7 @@ public:
   void AnswerDialog(DialogAnswer A);
   void AnswerMessage(int Button);  // -1 is Esc
   size_t PendingAnswers() const;
-  std::vector<UiCall> Calls;  // every Menu, Dialog and Message call
+  std::vector<UiCall> Calls;  // every Menu, Dialog and Message call (and InputBox, as a dialog)
   std::vector<HistoryEntry> Histories;
   std::string Render(const UiCall &Call) const;  // as UTF-8 text
 
@@ -273,6 +362,63 @@ public:
   // The plug-ins alone, in turn until one claims it: its result, else 0.
   int OfferToPlugins(const INPUT_RECORD &Rec);
 
+  // ---- The native face: the 3.0 host (3.0.0.6110) and 3.x plug-ins ----
+  // Loads a DLL as the 3.0 host does: GetGlobalInfoW (a non-zero StructSize,
+  // Title, Description and Author not empty, a GUID not all zeros and not
+  // that of a plug-in already loaded, MinFarVersion no newer than the host),
+  // then SetStartupInfoW and GetPluginInfoW. Null when the host would not
+  // take it (NativeRejection says why; a DLL that cannot be loaded at all is
+  // also reported as a failure).
+  NativePlugin *LoadNative(const std::string &Path);
+  std::string NativeRejection;
+  std::vector<std::unique_ptr<NativePlugin>> NativePlugins;
+  static far3::VersionInfo NativeHostVersion();
+
+  // OpenW as the host calls it; OPEN_FROMMACRO results go through
+  // CallFromMacro.
+  HANDLE OpenNative(NativePlugin &P, int OpenFrom, const GUID *Item, intptr_t Data);
+  // Plugin.Menu: the item (null: the only one) as if picked from F11 in the
+  // current window's area (OPEN_EDITOR, OPEN_VIEWER, OPEN_DIALOG or
+  // OPEN_PLUGINSMENU), when the plug-in asks for that area.
+  HANDLE MenuFromMacro(NativePlugin &P, const GUID *Item = nullptr);
+  // Plugin.Call: OPEN_FROMMACRO, an all-zero GUID and the arguments in an
+  // OpenMacroInfo. The values of a FarMacroCall result are read, then its
+  // Callback is called.
+  MacroResult CallFromMacro(NativePlugin &P, MacroArea Area, const std::vector<MacroValue> &Args);
+  intptr_t ConfigureNative(NativePlugin &P, const GUID *Item = nullptr);
+  // An editor event (EE_*) to every native plug-in that takes them.
+  void EditorEvent(intptr_t Event, void *Param = nullptr);
+  int SendInput(NativePlugin &P, const INPUT_RECORD &Rec);
+
+  // ACTL_SYNCHRO: any thread queues; the main thread delivers while it waits
+  // for input: PumpSynchro (a test's explicit wait, which may wait up to
+  // WaitMs for a first event) and inside modal menus, messages and dialogs.
+  // Returns the number of events delivered.
+  int PumpSynchro(int WaitMs = 0);
+  void QueueSynchro(const GUID &Plugin, void *Param);
+  size_t PendingSynchro();
+
+  // Each native plug-in's settings (SettingsControl), by its GUID: a test
+  // may seed and read them; changes made through a handle count from its
+  // SCTL_FREE. Read-only: every SCTL_SET and SCTL_DELETE fails.
+  SettingsKey &NativeSettings(const GUID &Plugin);
+  bool SettingsReadOnly = false;
+  std::map<std::string, std::shared_ptr<SettingsKey>> SettingsStore;
+
+  // The command line as the native face reads it (UTF-16), over CommandLine.
+  std::wstring CommandLineText();
+  void SetCommandLineText(const std::wstring &Text, size_t Cursor);
+
+  // The screen the plug-ins draw on with Text (80 x 25), and how often they
+  // flushed it (Text(0, 0, null, null)); help topics ShowHelp opened.
+  std::vector<std::wstring> ScreenRows;
+  std::vector<far3::FarColor> ScreenColors;  // a cell's colour, row by row
+  int ScreenFlushes = 0;
+  void ClearScreen();
+  std::vector<std::string> HelpShown;
+
+  NativePlugin *FindNative(const GUID *Id, const char *ServiceName);
+
   // Service internals, public for the service trampolines.
   Plugin *FindPlugin(intptr_t ModuleNumber, const char *ServiceName);
   bool TakeFault(Service S, Fault *F);
@@ -295,6 +441,10 @@ public:
   };
   std::vector<PendingFault> Faults;
   std::mutex Lock;  // failures and messages may be touched from a worker thread
+  std::deque<std::pair<GUID, void *>> Synchro;
+  std::condition_variable SynchroArrived;
+  std::wstring WideCommandLine;    // the last text the native face set,
+  std::string WideCommandLineOem;  // and CommandLine as it made it
   std::vector<std::string> Failures;
 };
 
@@ -308,6 +458,15 @@ ScreenLayout Place(const UiCall &Call, int Width, int Height);
 
 // The host's file-mask rules (the CmpName service).
 bool MatchMask(const char *Pattern, const char *Name, bool SkipPath);
+// A break key of a native menu as MenuCall.BreakKeys lists it (and
+// MenuAnswer.BreakKeyCode names it): the virtual key in the low word, the
+// Ctrl (1), Alt (2) and Shift (4) state above, left and right alike.
+int NativeBreakKey(WORD VirtualKey, DWORD ControlKeyState);
+// Text between UTF-16 and a code page, without flags; a GUID as the host
+// writes it (upper case, no braces).
+std::wstring Widen(const std::string &Text, unsigned CodePage);
+std::string Narrow(const std::wstring &Text, unsigned CodePage);
+std::string GuidText(const GUID &G);
 // OEM text to UTF-8, for showing.
 std::string OemToUtf8(const std::string &Text);
 // Reads a language file; false when it can't be read or has no .Language line.

@@ -3,7 +3,7 @@
 // plug-in's ECTL_PROCESSINPUT takes the same way: every plug-in sees the
 // record first, the one that sent it too (a nested call), and the editor gets
 // what none of them claims.
-#include "services.h"
+#include "services3.h"
 
 #include <string.h>
 
@@ -93,6 +93,39 @@ std::wstring WideFromBlock(const std::string &Bytes) {
   return Wide.substr(0, Wide.find(L'\0'));
 }
 
+// 3.0's own formats on the open, emptied clipboard: its UTF-16 text (the
+// system makes CF_TEXT and CF_OEMTEXT of it for those who ask) and, for a
+// column, three marks without rows.
+void PutLaterFormats(const std::wstring &Wide, bool Column) {
+  PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), (Wide.size() + 1) * sizeof(wchar_t));
+  if (Column) {
+    const char NoRows[4] = {0, 0, 0, 0};
+    PutNamedBlock(VerticalBlockUnicodeFormat, NoRows, sizeof NoRows);
+    PutNamedBlock(ColumnSelectFormat, NoRows, sizeof NoRows);
+    PutNamedBlock(BorlandBlockTypeFormat, &BorlandColumnBlock, 1);
+  }
+}
+
+// What 3.0 reads from the open clipboard: a column when any mark is there,
+// its rows from the text, else the 1.x rows (OEM); else the text as a stream.
+bool ReadLaterFormats(std::wstring *Wide, bool *Column) {
+  std::string Bytes;
+  *Column = NamedFormatIsAvailable(VerticalBlockUnicodeFormat) ||
+            NamedFormatIsAvailable(ColumnSelectFormat) ||
+            (ReadClipboardBlock(RegisterClipboardFormatA(BorlandBlockTypeFormat), &Bytes) &&
+             !Bytes.empty() && Bytes[0] == BorlandColumnBlock);
+  if (!*Column && ReadClipboardBlock(RegisterClipboardFormatA(VerticalBlockFormat), &Bytes)) {
+    *Column = true;
+    *Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
+    return true;
+  }
+  if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
+    *Wide = WideFromBlock(Bytes);
+    return true;
+  }
+  return *Column;
+}
+
 // Ctrl+Ins, each host with its own formats (host-emulator.md has the table):
 // 3.0 puts its UTF-16 text and, for a column, three marks without rows; 2.0
 // the text and the rows again under "FAR_VerticalBlock_Unicode"; the 1.7x
@@ -103,17 +136,12 @@ void CopyEditorBlock(Emulator &E) {
   bool Column = E.Editor.Block().Type == BTYPE_COLUMN;
   size_t WideSize = (Wide.size() + 1) * sizeof(wchar_t);
   EmptyClipboard();
-  if (IsLaterHost(E.Profile)) {
+  if (E.Profile == HostProfile::Later) {
+    PutLaterFormats(Wide, Column);
+  } else if (IsLaterHost(E.Profile)) {
     // The system makes CF_TEXT and CF_OEMTEXT of it for those who ask.
     PutClipboardBlock(CF_UNICODETEXT, Wide.c_str(), WideSize);
-    if (Column && E.Profile == HostProfile::Later20) {
-      PutNamedBlock(VerticalBlockUnicodeFormat, Wide.c_str(), WideSize);
-    } else if (Column) {
-      const char NoRows[4] = {0, 0, 0, 0};
-      PutNamedBlock(VerticalBlockUnicodeFormat, NoRows, sizeof NoRows);
-      PutNamedBlock(ColumnSelectFormat, NoRows, sizeof NoRows);
-      PutNamedBlock(BorlandBlockTypeFormat, &BorlandColumnBlock, 1);
-    }
+    if (Column) PutNamedBlock(VerticalBlockUnicodeFormat, Wide.c_str(), WideSize);
   } else {
     // The block's bytes in the table's page, the other two converted.
     std::wstring Text = ToWide(TableBytes(E.Editor, Wide), TableCodePage(E.Editor));
@@ -140,16 +168,7 @@ void PasteClipboard(Emulator &E) {
   UINT VerticalBlock = RegisterClipboardFormatA(VerticalBlockFormat);
   UINT VerticalBlockUnicode = RegisterClipboardFormatA(VerticalBlockUnicodeFormat);
   if (E.Profile == HostProfile::Later) {
-    Column = NamedFormatIsAvailable(VerticalBlockUnicodeFormat) ||
-             NamedFormatIsAvailable(ColumnSelectFormat) ||
-             (ReadClipboardBlock(RegisterClipboardFormatA(BorlandBlockTypeFormat), &Bytes) &&
-              !Bytes.empty() && Bytes[0] == BorlandColumnBlock);
-    if (!Column && ReadClipboardBlock(VerticalBlock, &Bytes)) {
-      Column = true;
-      Wide = ToWide(UpToNul(Bytes), CP_OEMCP);
-    } else if (ReadClipboardBlock(CF_UNICODETEXT, &Bytes)) {
-      Wide = WideFromBlock(Bytes);
-    }
+    ReadLaterFormats(&Wide, &Column);
   } else if (E.Profile == HostProfile::Later20) {
     if (ReadClipboardBlock(VerticalBlockUnicode, &Bytes)) {
       Column = true;
@@ -201,6 +220,23 @@ void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
 
 }  // namespace
 
+bool PutLaterClipboard(const std::wstring &Text, bool Column) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  PutLaterFormats(Text, Column);
+  CloseClipboard();
+  return true;
+}
+
+bool ReadLaterClipboard(std::wstring *Text, bool *Column) {
+  Text->clear();
+  *Column = false;
+  if (!OpenClipboard(nullptr)) return false;
+  bool Found = ReadLaterFormats(Text, Column);
+  CloseClipboard();
+  return Found;
+}
+
 void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {
   E.Editor.SetProfile(E.Profile);
   if (Rec.EventType == KEY_EVENT) {
@@ -247,6 +283,8 @@ int Emulator::OfferToPlugins(const INPUT_RECORD &Rec) {
     if (!P.ProcessEditorInput) continue;
     if (int Result = P.ProcessEditorInput(&Rec)) return Result;
   }
+  for (size_t I = 0; I < NativePlugins.size(); I++)
+    if (intptr_t Result = OfferToNative(*NativePlugins[I], Rec)) return (int)Result;
   return 0;
 }
 

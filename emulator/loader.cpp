@@ -1,6 +1,6 @@
 // Loading a plug-in as the host does: its exports, language and help files,
 // the startup record and the plug-in information.
-#include "services.h"
+#include "services3.h"
 
 #include <algorithm>
 #include <string.h>
@@ -49,6 +49,10 @@ std::vector<std::string> FilesIn(const std::string &Dir, const char *Pattern) {
   return Files;
 }
 
+void WINAPI UnusedService() { Host().AddFailure("a service the plug-ins never use was called"); }
+
+}  // namespace
+
 std::vector<std::string> ReadHelpTopics(const std::string &Path, std::string *Language) {
   std::vector<std::string> Topics;
   FILE *F = fopen(Path.c_str(), "rb");
@@ -56,6 +60,7 @@ std::vector<std::string> ReadHelpTopics(const std::string &Path, std::string *La
   char Line[4096];
   while (fgets(Line, sizeof Line, F)) {
     std::string L(Line);
+    if (Topics.empty() && Language->empty() && L.compare(0, 3, "\xEF\xBB\xBF") == 0) L.erase(0, 3);
     while (!L.empty() && (L.back() == '\n' || L.back() == '\r')) L.pop_back();
     if (L.compare(0, 10, ".Language=") == 0) *Language = L.substr(10, L.find(',') - 10);
     else if (L.size() > 1 && L[0] == '@' && L[1] != '-' && L[1] != '+') Topics.push_back(L.substr(1));
@@ -63,10 +68,6 @@ std::vector<std::string> ReadHelpTopics(const std::string &Path, std::string *La
   fclose(F);
   return Topics;
 }
-
-void WINAPI UnusedService() { Host().AddFailure("a service the plug-ins never use was called"); }
-
-}  // namespace
 
 FARPROC Plugin::Export(const char *Name) const { return GetProcAddress(Module, Name); }
 
@@ -234,6 +235,7 @@ Plugin *Emulator::Load(const std::string &Path, const std::string &RootKey,
 }
 
 void Emulator::UnloadAll() {
+  UnloadNative(*this);
   for (auto &P : Plugins) {
     FreeLibrary(P->Module);
     if (P->SpoiledStartupInfo) VirtualFree(P->SpoiledStartupInfo, 0, MEM_RELEASE);

@@ -5,34 +5,7 @@
 
 namespace emu {
 
-int WINAPI MenuService(intptr_t ModuleNumber, int X, int Y, int MaxHeight, FARDWORD Flags,
-                       const char *Title, const char *Bottom, const char *HelpTopic,
-                       const int *BreakKeys, int *BreakCode, const FarMenuItem *Item,
-                       int ItemsNumber) {
-  Emulator &E = Host();
-  if (BreakCode) *BreakCode = -1;
-  Fault F;
-  if (E.TakeFault(Service::Menu, &F)) {
-    if (F == Fault::ErrorResult || F == Fault::NullText) return -1;
-    E.RaiseFault(F);
-  }
-  Plugin *P = E.FindPlugin(ModuleNumber, "Menu");
-  UiCall C;
-  C.Type = UiCall::Menu;
-  C.From = P;
-  MenuCall &M = C.MenuData;
-  M.X = X, M.Y = Y, M.MaxHeight = MaxHeight, M.Flags = Flags;
-  M.Title = Text(Title), M.Bottom = Text(Bottom), M.HelpTopic = Text(HelpTopic);
-  for (const int *K = BreakKeys; K && *K; K++) M.BreakKeys.push_back(*K);
-  if (ItemsNumber > 0 && Item) M.Items.assign(Item, Item + ItemsNumber);
-  M.Result = -1, M.BreakCode = -1;
-  std::string What = "Menu \"" + OemToUtf8(M.Title) + "\"";
-  for (auto &I : M.Items) {
-    bool Terminated;
-    FieldText(I.Text, sizeof I.Text, &Terminated);
-    if (!Terminated) E.AddFailure(What + ": an item's text is not terminated");
-  }
-  if (P) CheckHelpTopic(E, P, HelpTopic, What);
+void AnswerMenuCall(Emulator &E, MenuCall &M, const std::string &What) {
   Emulator::Answer A;
   if (TakeAnswer(E, UiCall::Menu, What, &A)) {
     int Highlight = A.MenuData.Highlight;
@@ -68,6 +41,37 @@ int WINAPI MenuService(intptr_t ModuleNumber, int X, int Y, int MaxHeight, FARDW
       }
     }
   }
+}
+
+int WINAPI MenuService(intptr_t ModuleNumber, int X, int Y, int MaxHeight, FARDWORD Flags,
+                       const char *Title, const char *Bottom, const char *HelpTopic,
+                       const int *BreakKeys, int *BreakCode, const FarMenuItem *Item,
+                       int ItemsNumber) {
+  Emulator &E = Host();
+  if (BreakCode) *BreakCode = -1;
+  Fault F;
+  if (E.TakeFault(Service::Menu, &F)) {
+    if (F == Fault::ErrorResult || F == Fault::NullText) return -1;
+    E.RaiseFault(F);
+  }
+  Plugin *P = E.FindPlugin(ModuleNumber, "Menu");
+  UiCall C;
+  C.Type = UiCall::Menu;
+  C.From = P;
+  MenuCall &M = C.MenuData;
+  M.X = X, M.Y = Y, M.MaxHeight = MaxHeight, M.Flags = Flags;
+  M.Title = Text(Title), M.Bottom = Text(Bottom), M.HelpTopic = Text(HelpTopic);
+  for (const int *K = BreakKeys; K && *K; K++) M.BreakKeys.push_back(*K);
+  if (ItemsNumber > 0 && Item) M.Items.assign(Item, Item + ItemsNumber);
+  M.Result = -1, M.BreakCode = -1;
+  std::string What = "Menu \"" + OemToUtf8(M.Title) + "\"";
+  for (auto &I : M.Items) {
+    bool Terminated;
+    FieldText(I.Text, sizeof I.Text, &Terminated);
+    if (!Terminated) E.AddFailure(What + ": an item's text is not terminated");
+  }
+  if (P) CheckHelpTopic(E, P, HelpTopic, What);
+  AnswerMenuCall(E, M, What);
   if (BreakCode) *BreakCode = M.BreakCode;
   E.Calls.push_back(C);
   return M.Result;

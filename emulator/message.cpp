@@ -6,6 +6,22 @@
 
 namespace emu {
 
+void AnswerMessageCall(Emulator &E, MessageCall &M, bool TooFewLines, const std::string &What) {
+  int ButtonsNumber = M.ButtonsNumber;
+  if (TooFewLines) {
+    // Too few lines: the host draws nothing.
+    M.Shown = false;
+  } else if (ButtonsNumber <= 0) {
+    M.Result = 0;  // drawn, and the call returns at once
+  } else {
+    Emulator::Answer A;
+    if (TakeAnswer(E, UiCall::Message, What, &A)) {
+      if (A.Button >= ButtonsNumber) E.AddFailure(What + ": the answer chooses a button it lacks");
+      else M.Result = A.Button;
+    }
+  }
+}
+
 int WINAPI MessageService(intptr_t ModuleNumber, FARDWORD Flags, const char *HelpTopic,
                           const char *const *Items, int ItemsNumber, int ButtonsNumber) {
   DWORD LastError = GetLastError();
@@ -38,18 +54,7 @@ int WINAPI MessageService(intptr_t ModuleNumber, FARDWORD Flags, const char *Hel
   }
   std::string What = "Message \"" + OemToUtf8(C.Title()) + "\"";
   if (P) CheckHelpTopic(E, P, HelpTopic, What);
-  if (ItemsNumber < 2 && !(Flags & FMSG_ERRORTYPE)) {
-    // Too few lines: the host draws nothing.
-    M.Shown = false;
-  } else if (ButtonsNumber <= 0) {
-    M.Result = 0;  // drawn, and the call returns at once
-  } else {
-    Emulator::Answer A;
-    if (TakeAnswer(E, UiCall::Message, What, &A)) {
-      if (A.Button >= ButtonsNumber) E.AddFailure(What + ": the answer chooses a button it lacks");
-      else M.Result = A.Button;
-    }
-  }
+  AnswerMessageCall(E, M, ItemsNumber < 2 && !(Flags & FMSG_ERRORTYPE), What);
   E.Calls.push_back(C);
   return M.Result;
 }

@@ -50,6 +50,24 @@ inline std::string FieldText(const char *Field, size_t Size, bool *Terminated) {
 
 // A help topic the plug-in's help file lacks is a failure.
 void CheckHelpTopic(Emulator &E, const Plugin *P, const char *Topic, const std::string &Call);
+// The user's answer to a menu or message recorded in M (shared by both faces).
+void AnswerMenuCall(Emulator &E, MenuCall &M, const std::string &What);
+void AnswerMessageCall(Emulator &E, MessageCall &M, bool TooFewLines, const std::string &What);
+// Help topics of a help file (a byte-order mark before its first line is
+// skipped).
+std::vector<std::string> ReadHelpTopics(const std::string &Path, std::string *Language);
+// A language file's text: its .Language name and its messages.
+bool ParseLanguageText(const std::string &Text, std::string *Language,
+                       std::vector<std::string> *Messages);
+// The 3.0 host's clipboard, as its editor and FSF use it: UTF-16 text, and
+// for a column the marks it recognises (input.cpp).
+bool PutLaterClipboard(const std::wstring &Text, bool Column);
+bool ReadLaterClipboard(std::wstring *Text, bool *Column);
+// The host's mask list (FSF.ProcessName, PN_CMPNAMELIST) and mask matching
+// over UTF-16 (lang.cpp).
+bool MatchMaskW(const wchar_t *Pattern, const wchar_t *Name, bool SkipPath);
+bool MatchMaskList(const wchar_t *List, const wchar_t *Name, bool SkipPath);
+
 // The next queued answer, which must be of this kind.
 bool TakeAnswer(Emulator &E, UiCall::Kind Kind, const std::string &What, Emulator::Answer *A);
 

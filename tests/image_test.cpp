@@ -10,7 +10,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -215,4 +217,138 @@ TEST(ReleaseImage, EveryPluginHasAnIdentityOfItsOwn) {
   std::set<std::string> Seen;
   for (auto &S : Shipped)
     if (S.Guid) EXPECT_TRUE(Seen.insert(Lower(S.Guid)).second) << S.Path;
+}
+
+// The native build for the 3.x hosts: dist/far3/x86 and dist/far3/x64, a
+// folder per plug-in as in dist/. Each file with code gets a budget for each
+// width; the rows of the plug-ins are placeholders until each plug-in's
+// native face lands, which then sets its size as built plus some room (as
+// for the 1.x build above).
+namespace {
+
+const struct {
+  const char *Path;  // below dist/far3/<arch>/
+  unsigned X86, X64;  // bytes
+} NativeShipped[] = {
+    {"Marquee/Marquee.dll", 96 * 1024, 128 * 1024},
+    {"Courier/Courier.dll", 96 * 1024, 128 * 1024},
+    {"Almanac/Almanac.dll", 128 * 1024, 160 * 1024},
+    {"Almanac/Dialog.gen", 64 * 1024, 96 * 1024},
+};
+
+struct NativeFile {
+  std::string Dir, Path;  // Path below Dir: Folder/File
+  bool Is64;
+};
+
+bool EndsWith(const std::string &Text, const char *End) {
+  size_t N = strlen(End);
+  return Text.size() >= N && Text.compare(Text.size() - N, N, End) == 0;
+}
+
+// The files of both native layouts whose names end in one of Ends (lower case).
+std::vector<NativeFile> NativeFiles(std::initializer_list<const char *> Ends) {
+  std::vector<NativeFile> Out;
+  for (bool Is64 : {false, true}) {
+    std::string Dir = std::string(DIST32_DIR) + (Is64 ? "/far3/x64" : "/far3/x86");
+    WIN32_FIND_DATAA Folder, File;
+    HANDLE Folders = FindFirstFileA((Dir + "/*").c_str(), &Folder);
+    if (Folders == INVALID_HANDLE_VALUE) continue;
+    do {
+      std::string F = Folder.cFileName;
+      if (!(Folder.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || F == "." || F == "..") continue;
+      HANDLE Files = FindFirstFileA((Dir + "/" + F + "/*").c_str(), &File);
+      if (Files == INVALID_HANDLE_VALUE) continue;
+      do {
+        for (const char *End : Ends)
+          if (EndsWith(Lower(File.cFileName), End)) Out.push_back({Dir, F + "/" + File.cFileName, Is64});
+      } while (FindNextFileA(Files, &File));
+      FindClose(Files);
+    } while (FindNextFileA(Folders, &Folder));
+    FindClose(Folders);
+  }
+  return Out;
+}
+
+// A plug-in's DLL: the one named as its folder.
+bool IsPluginDll(const std::string &Path) {
+  size_t Slash = Path.find('/');
+  return Lower(Path.substr(Slash + 1)) == Lower(Path.substr(0, Slash)) + ".dll";
+}
+
+}  // namespace
+
+TEST(NativeImage, EachFileHasABudgetAndTheWidthOfItsLayout) {
+  std::vector<NativeFile> Files = NativeFiles({".dll", ".gen"});
+  if (Files.empty()) GTEST_SKIP() << "no native build in " DIST32_DIR "/far3 yet";
+  for (const NativeFile &N : Files) {
+    SCOPED_TRACE(N.Dir + "/" + N.Path);
+    auto Row = std::find_if(std::begin(NativeShipped), std::end(NativeShipped),
+                            [&](const decltype(NativeShipped[0]) &R) { return Lower(R.Path) == Lower(N.Path); });
+    PeImage Image;
+    if (!ReadImage(N.Dir + "/" + N.Path, &Image)) continue;
+    EXPECT_EQ(Image.Is64, N.Is64);
+    if (Row == std::end(NativeShipped))
+      ADD_FAILURE() << "shipped but has no size budget in this test";
+    else
+      EXPECT_LE(Image.FileSize, N.Is64 ? Row->X64 : Row->X86) << "has outgrown its budget";
+  }
+}
+
+// The host finds a native plug-in by the plain name GetGlobalInfoW in its
+// export table; a decorated name (_Name@4) is not found, and the DLL then
+// passes for no plug-in at all. Imports as for the 1.x build: system DLLs
+// only, and in the 32-bit build only what Windows XP has (the lists are of
+// the 32-bit system; a 64-bit DLL's runtime needs the unwinding functions
+// only the 64-bit system exports).
+TEST(NativeImage, PluginsExportPlainNamesAndImportOnlySystemFunctions) {
+  std::vector<NativeFile> Files = NativeFiles({".dll", ".gen"});
+  if (Files.empty()) GTEST_SKIP() << "no native build in " DIST32_DIR "/far3 yet";
+  const std::set<std::string> System = {"advapi32.dll", "kernel32.dll", "mpr.dll",
+                                        "msvcrt.dll",   "netapi32.dll", "user32.dll"};
+  for (const NativeFile &N : Files) {
+    SCOPED_TRACE(N.Dir + "/" + N.Path);
+    PeImage Image;
+    if (!ReadImage(N.Dir + "/" + N.Path, &Image)) continue;
+    EXPECT_FALSE(Image.Imports.empty());
+    for (const PeImport &I : Image.Imports) {
+      const std::set<std::string> *Exports = ExportsOnXP(I.Dll);
+      if (!System.count(Lower(I.Dll)))
+        ADD_FAILURE() << "imports " << I.Function << " from " << I.Dll << ", no system DLL";
+      else if (!N.Is64 && (!Exports || !Exports->count(I.Function)))
+        ADD_FAILURE() << "imports " << I.Function << " from " << I.Dll
+                      << ", which Windows XP / Server 2003 does not export";
+    }
+    if (!IsPluginDll(N.Path)) continue;
+    std::set<std::string> Names(Image.Exports.begin(), Image.Exports.end());
+    for (const char *Needed : {"GetGlobalInfoW", "SetStartupInfoW", "GetPluginInfoW"})
+      EXPECT_TRUE(Names.count(Needed)) << "does not export " << Needed;
+    for (const std::string &E : Image.Exports)
+      EXPECT_TRUE(E.find('@') == std::string::npos && E[0] != '_') << "a decorated export: " << E;
+  }
+}
+
+// The native host reads a language or help file as UTF-8 only when it
+// begins with the byte-order mark; without one it takes the OEM page.
+TEST(NativeImage, LanguageAndHelpFilesAreUtf8WithAByteOrderMark) {
+  std::vector<NativeFile> Files = NativeFiles({".lng", ".hlf"});
+  if (NativeFiles({".dll"}).empty()) GTEST_SKIP() << "no native build in " DIST32_DIR "/far3 yet";
+  for (const NativeFile &N : NativeFiles({".dll"})) {
+    if (!IsPluginDll(N.Path)) continue;
+    std::string Folder = N.Path.substr(0, N.Path.find('/'));
+    for (const char *Kind : {"Eng.lng", "Rus.lng", "Eng.hlf", "Rus.hlf"}) {
+      std::string Name = Folder + "/" + Folder + Kind;
+      EXPECT_TRUE(std::any_of(Files.begin(), Files.end(), [&](const NativeFile &F) {
+        return F.Dir == N.Dir && Lower(F.Path) == Lower(Name);
+      })) << N.Dir << "/" << Name << " is missing";
+    }
+  }
+  for (const NativeFile &N : Files) {
+    std::ifstream In(N.Dir + "/" + N.Path, std::ios::binary);
+    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Bytes.compare(0, 3, "\xEF\xBB\xBF"), 0) << N.Dir << "/" << N.Path << " has no byte-order mark";
+    EXPECT_TRUE(Bytes.size() <= 3 || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data() + 3,
+                                                         (int)Bytes.size() - 3, nullptr, 0) > 0)
+        << N.Dir << "/" << N.Path << " is no UTF-8";
+  }
 }

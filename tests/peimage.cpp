@@ -6,6 +6,7 @@
 namespace {
 
 enum {
+  DIRECTORY_EXPORT = 0,
   DIRECTORY_IMPORT = 1,
   DIRECTORY_TLS = 9,
   MAX_NAME = 512,
@@ -114,6 +115,18 @@ bool ReadPeImage(const std::string &Path, PeImage *Image, std::string *Error) {
         Image->Imports.push_back({Dll, "#" + std::to_string(Entry & 0xFFFF)});
       else
         Image->Imports.push_back({Dll, R.ReadName((Entry & 0x7FFFFFFF) + 2)});
+    }
+  }
+
+  uint64_t ExportRva = DirectoryCount > DIRECTORY_EXPORT
+                           ? R.Read(Directories + DIRECTORY_EXPORT * 8, 4) : 0;
+  if (ExportRva && R.Error.empty()) {
+    uint64_t Directory = R.Locate(ExportRva, 40);
+    uint64_t Names = Directory ? R.Read(Directory + 24, 4) : 0;
+    uint64_t NameTable = Directory ? R.Read(Directory + 32, 4) : 0;
+    for (uint64_t I = 0; I < Names && R.Error.empty(); I++) {
+      uint64_t Slot = R.Locate(NameTable + I * 4, 4);
+      if (Slot) Image->Exports.push_back(R.ReadName(R.Read(Slot, 4)));
     }
   }
 

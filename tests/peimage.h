@@ -1,5 +1,6 @@
 // Reads what the release checks need from a Windows image file (DLL): its
-// machine, the functions it imports and its thread-local storage directory.
+// machine, the functions it imports, the names it exports and its
+// thread-local storage directory.
 // Plain file reading, every offset checked against the file.
 #ifndef TESTS_PEIMAGE_H
 #define TESTS_PEIMAGE_H
@@ -18,6 +19,7 @@ struct PeImage {
   bool Is64 = false;
   uint64_t FileSize = 0;
   std::vector<PeImport> Imports;
+  std::vector<std::string> Exports;  // by name, as the export directory lists them
   // The TLS directory as the data directory gives it (0, 0 when there is none)
   // and, when there is one, the template every thread gets a copy of
   // (initialised bytes and zero fill) and the number of callbacks.

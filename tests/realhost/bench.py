@@ -2,11 +2,17 @@
 host's own command on the same block, in the same run, and prints their
 ratio. A time is what drive.exe's sync measures: from the last input to the
 host's taking its next one, so the host's drawing of the result counts on
-both sides alike."""
+both sides alike (for a gesture of several records, from its first).
+
+In a host that takes native plug-ins the rows run twice: with the 1.x build
+of Marquee, then with its native build (dist/far3/<arch>), which must also
+be no slower than the 1.x build on each row."""
+import os
+import shutil
 import statistics
 
 from realhost import RIGHT, Failure
-from scenarios import clip_text, marquee, unicode_clip
+from scenarios import clip_text, host_copy, marquee, unicode_clip
 
 REPEATS = 3
 GOAL = 1.25
@@ -143,6 +149,48 @@ ROWS_TABLE = [
 ]
 
 
+# A line of 1,000,000 characters: through the 1.x layer every reading of a
+# line converts all of it. Each side starts the host on it afresh; the host's
+# own double click is timed without Marquee loaded. The host's editor marks
+# nothing on a drag: that row holds the 1.x and the native build against
+# each other alone.
+LONG_LINE = ("alpha beta gamma delta " * (1000000 // 23 + 1))[:1000000]
+LONG_TEXT = LONG_LINE + "\r\nnext\r\n"
+
+
+def start_long(t, with_marquee):
+    if with_marquee:
+        t.start_host(LONG_TEXT, registry=marquee(2))
+        return
+    mine = t.plugins
+    bare = os.path.join(t.work, "without-marquee")
+    shutil.rmtree(bare, ignore_errors=True)
+    shutil.copytree(mine, bare, ignore=lambda d, names: ["Marquee"] if d == mine else [])
+    t.plugins = bare
+    try:
+        t.start_host(LONG_TEXT)
+    finally:
+        t.plugins = mine
+
+
+def long_row(gesture, block, host_too=True):
+    def judge(t):
+        check("the block", host_copy(t), block)
+
+    def side(with_marquee):
+        def action(t):
+            t.driver("start")
+            gesture(t)
+        return (lambda t: start_long(t, with_marquee), action, judge)
+    return side(True), side(False) if host_too else None, False
+
+
+LONG_ROWS = [
+    ("double click, 1,000,000-char line", "double click", long_row(lambda t: t.double_click(7, 1), "beta")),
+    ("drag, 1,000,000-char line", None, long_row(lambda t: t.drag(0, 1, 11, 1), LONG_LINE[:11], False)),
+]
+
+
 def measure(t, side, fresh):
     setup, action, judge = side
     if fresh:
@@ -154,20 +202,42 @@ def measure(t, side, fresh):
     return seconds
 
 
-def run(t):
-    """Prints one line a row; returns whether every row is within the goal."""
-    within = True
+def run(t, baseline=None):
+    """Prints one line a row; returns Marquee's time on each row (ms by the
+    row's label), for the native build's run to be held against (baseline:
+    those of the 1.x build in the same host)."""
+    face = "Marquee" if t.build == "1x" else "Marquee (%s)" % t.build
+    if t.build != "1x" and "Marquee" not in t.native:
+        print("SKIPPED: the native rows in %s (no Marquee.dll in the native build for %s yet)"
+              % (t.host.name, t.host.arch), flush=True)
+        return baseline
+    times = {}
+    over = []
     start(t)
-    for label, command, (marquee_side, host_side, fresh) in ROWS_TABLE:
+    for label, command, (marquee_side, host_side, fresh) in ROWS_TABLE + LONG_ROWS:
         mine, hosts = [], []
         for _ in range(REPEATS):
             mine.append(measure(t, marquee_side, fresh))
-            hosts.append(measure(t, host_side, fresh))
-        m, h = statistics.median(mine), statistics.median(hosts)
-        ratio = m / h if h > 0 else float("inf")
-        ok = ratio <= GOAL
-        within = within and ok
-        print("Real host %s %-27s Marquee %7.1f ms, the host's %-9s %7.1f ms: %5.2fx %s"
-              % (t.host.name, label, m, command, h, ratio,
-                 "(goal %gx)" % GOAL if ok else "OVER the goal of %gx" % GOAL), flush=True)
-    return within
+            if host_side:
+                hosts.append(measure(t, host_side, fresh))
+        m = statistics.median(mine)
+        times[label] = m
+        if host_side:
+            h = statistics.median(hosts)
+            ratio = m / h if h > 0 else float("inf")
+            ok = ratio <= GOAL
+            against = "the host's %-12s %7.1f ms: %5.2fx %s" % (command, h, ratio, "(goal %gx)" % GOAL if ok
+                                                              else "OVER the goal of %gx" % GOAL)
+        else:
+            ok, against = True, "(the host has no such command)"
+        if baseline and label in baseline:
+            old = baseline[label]
+            faster = m <= old
+            ok = ok and faster
+            against += ", the 1.x build %.1f ms%s" % (old, "" if faster else ": SLOWER than it")
+        if not ok:
+            over.append(label)
+        print("Real host %s %-34s %s %7.1f ms, %s" % (t.host.name, label, face, m, against), flush=True)
+    if over:
+        print("Real host %s, %s: %d rows off the goal" % (t.host.name, face, len(over)), flush=True)
+    return times

@@ -133,8 +133,10 @@ static SHORT RussianKey(WCHAR Ch) {
   return -1;
 }
 
-// When the last input other than sync's own went in: sync measures from it.
+// When the last input other than sync's own went in: sync measures from it
+// (or, after "start", from the first input after it).
 static LARGE_INTEGER LastInput;
+static bool Started;
 
 static bool WriteRecords(const INPUT_RECORD *Records, DWORD Count) {
   DWORD Written = 0;
@@ -142,7 +144,7 @@ static bool WriteRecords(const INPUT_RECORD *Records, DWORD Count) {
 }
 
 static bool Write(const INPUT_RECORD *Records, DWORD Count) {
-  QueryPerformanceCounter(&LastInput);
+  if (!Started) QueryPerformanceCounter(&LastInput);
   return WriteRecords(Records, Count);
 }
 
@@ -411,6 +413,14 @@ static std::string Run(const std::string &Line) {
     }
     return R.empty() || Write(R.data(), (DWORD)R.size()) ? "ok" : "error input";
   }
+  if (C == "start") {
+    // The next sync measures from here, over all the input sent between:
+    // a gesture of several records, each of which the host may take long
+    // over.
+    QueryPerformanceCounter(&LastInput);
+    Started = true;
+    return "ok";
+  }
   if (C == "sync") {
     // Waits until the host has handled everything sent so far: a harmless
     // record (the pointer moved onto the title row, no button) is put behind
@@ -432,6 +442,7 @@ static std::string Run(const std::string &Line) {
       if (Round == 0) QueryPerformanceCounter(&Taken);
     }
     long long Micro = (Taken.QuadPart - LastInput.QuadPart) * 1000000 / Frequency.QuadPart;
+    Started = false;
     return "ok " + std::to_string(Micro);
   }
   if (C == "cursor") {

@@ -5,11 +5,16 @@ records through drive.exe, and judged as a user judges them: the saved file,
 the clipboard, the screen.
 
     realhost.py --root DIR --tree x64=DIR --tree x86=DIR --dist x64=DIR
-                --dist x86=DIR --work DIR [--hosts NAMES] [--required]
+                --dist x86=DIR [--dist3 x64=DIR --dist3 x86=DIR] --work DIR
+                [--hosts NAMES] [--builds 1x,native] [--required]
                 [-k PATTERN] [--repeat N] [--bench]
 
 Every host of HOSTS (or those named) runs the whole scenario table, one host
-after the other, each in a Wine prefix and a tmux server of its own. Each
+after the other, each in a Wine prefix and a tmux server of its own. A host
+that takes native plug-ins (3.0) runs it twice: with the 1.x build of the
+plug-ins, then with the native build (--dist3) of each plug-in that has one,
+in place of its 1.x build (never both: they share their identity); there a
+scenario runs when one of the plug-ins it uses is native. Each
 scenario starts the host afresh on a file of its own, with settings of its
 own, and waits for what it expects to observe (never for a fixed time); the
 time limits are safety nets that only a failing scenario reaches.
@@ -52,6 +57,12 @@ class Host:
 
 
 FAR3 = dict(
+    # It loads native plug-ins too: the tier's native pass runs here.
+    native=True,
+    # Where each native plug-in keeps its settings (PluginsData\<GUID>.db,
+    # below the roaming profile): removed before every run of the native
+    # pass, which then starts as on a new installation too.
+    native_store="AppData/Roaming/Far Manager/Profile/PluginsData",
     # As its users have it: with its macro engine (lua51.dll, luafar3.dll and
     # lpeg.dll beside Far.exe, Plugins/luamacro beside the plug-ins), from
     # REAL_HOST_DIR/macros/<arch>.
@@ -77,6 +88,8 @@ FAR3 = dict(
 )
 
 FAR2 = dict(
+    native=False,
+    native_store=None,
     macro_engine=False,
     macro_file=None,
     # Its keyboard macros: registry keys it reads at start, one per area and
@@ -106,6 +119,55 @@ HOSTS = [Host("3.0-x64", "x64", "x64", FAR3), Host("3.0-x86", "x86", "x86", FAR3
 
 class Failure(Exception):
     pass
+
+
+# The host's export and import of the native plug-ins' settings: an XML
+# file whose pluginsconfig holds a plugin element per GUID, and inside it the
+# plug-in's root key (named by the GUID) with its values and subkeys. Values
+# are typed: qword (16 hex digits) and text here; any other kind (bytes) is
+# read back as (type, value) as the file gives it.
+def store_xml(store):
+    from xml.sax.saxutils import quoteattr
+
+    def key(name, values, depth):
+        pad = "    " * depth
+        out = ["%s<key name=%s>" % (pad, quoteattr(name))]
+        for n, v in values.items():
+            if isinstance(v, dict):
+                out += key(n, v, depth + 1)
+            else:
+                if not isinstance(v, (int, str)):
+                    raise Failure("the store takes numbers and texts, not %r" % (v,))
+                kind, text = ("qword", "%016x" % v) if isinstance(v, int) else ("text", v)
+                out.append("%s    <value name=%s type=\"%s\" value=%s/>"
+                           % (pad, quoteattr(n), kind, quoteattr(text)))
+        return out + ["%s</key>" % pad]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<farconfig>", "<pluginsconfig>"]
+    for guid, values in store.items():
+        lines += ['<plugin guid="%s">' % guid.upper(), "<hierarchicalconfig>"]
+        lines += key(guid.upper(), values, 0)
+        lines += ["</hierarchicalconfig>", "</plugin>"]
+    return "\n".join(lines + ["</pluginsconfig>", "</farconfig>", ""])
+
+
+def exported_store(path, guid):
+    import xml.etree.ElementTree as ET
+
+    def values(key):
+        out = {}
+        for child in key:
+            if child.tag == "key":
+                out[child.get("name")] = values(child)
+            elif child.tag == "value":
+                kind, text = child.get("type"), child.get("value", "")
+                out[child.get("name")] = (int(text, 16) if kind == "qword" else
+                                          text if kind == "text" else (kind, text))
+        return out
+    for plugin in ET.parse(path).getroot().iter("plugin"):
+        if plugin.get("guid", "").upper() == guid.upper():
+            root = plugin.find("hierarchicalconfig/key")
+            return values(root) if root is not None else {}
+    return None
 
 
 class Driver:
@@ -151,10 +213,22 @@ def wait_for(what, probe, timeout=SAFETY):
         time.sleep(0.02)
 
 
+PLUGINS = ("Marquee", "Courier", "Almanac")
+BUILDS = ("1x", "native")
+# The tier's own native plug-in (tests/realhost/probe.cpp), in each build
+# tree: installed in every native pass, never shipped.
+PROBE = "Probe"
+
+
 class Tier:
-    def __init__(self, host, args):
+    def __init__(self, host, args, build="1x"):
         self.host = host
         self.args = args
+        # "1x": the plug-ins of dist/; "native": those of dist/far3/ that are
+        # there, the 1.x build of the others.
+        self.build = build
+        self.label = host.name if build == "1x" else "%s-%s" % (host.name, build)
+        self.native = set()  # the plug-ins installed in their native build
         self.loader = "/usr/lib/wine/wine64" if host.arch == "x64" else "/usr/lib/wine/wine"
         # Wine programs start without address randomisation: a randomised
         # 64-bit loader now and then fails to start (cmake/wine-run.in says why).
@@ -186,11 +260,23 @@ class Tier:
                 os.chmod(os.path.join(root, n), 0o755 if n in dirs else 0o644)
         self.far = far
         # The plug-ins as a user unpacks the archive: one folder each.
-        plugins = os.path.join(self.work, "plugins")
+        plugins = os.path.join(self.work, "plugins" if self.build == "1x" else "plugins-" + self.build)
         shutil.rmtree(plugins, ignore_errors=True)
         os.makedirs(plugins)
-        for name in ("Marquee", "Courier", "Almanac"):
-            shutil.copytree(os.path.join(self.args.dist[self.host.arch], name), os.path.join(plugins, name))
+        for name in PLUGINS:
+            source = os.path.join(self.args.dist[self.host.arch], name)
+            if self.build == "native" and self.host.arch in self.args.dist3:
+                native = os.path.join(self.args.dist3[self.host.arch], name)
+                if os.path.isfile(os.path.join(native, name + ".dll")):
+                    source = native
+                    self.native.add(name)
+            shutil.copytree(source, os.path.join(plugins, name))
+        if self.build == "native":
+            probe = os.path.join(self.tree, "tests", "realhost", "far3", PROBE)
+            if not os.path.isfile(os.path.join(probe, PROBE + ".dll")):
+                raise Failure("no native probe in %s (the build tree builds it)" % probe)
+            shutil.copytree(probe, os.path.join(plugins, PROBE))
+            self.native.add(PROBE)
         if self.host.macro_engine:
             engine = os.path.join(self.args.root, "macros", self.host.arch)
             if not os.path.isdir(os.path.join(engine, "Plugins", "luamacro")):
@@ -236,11 +322,17 @@ class Tier:
 
     # ---- one run of the host ----
     def start_host(self, text=None, data=None, name="file.txt", settings=None, lang="English",
-                   registry=(), locale=None, size=(COLS, ROWS), macros=None, network=None):
+                   registry=(), locale=None, size=(COLS, ROWS), macros=None, network=None,
+                   store=None):
         """Starts the host on a new file (text as UTF-8 with a byte order mark,
         or raw data) with host settings ({"Section.Name": value}, as the
         host takes them) and plug-in registry values: (plugin, kind, name,
-        value) with kind dword or sz, on a terminal of size (columns, rows);
+        value) with kind dword or sz (the 1.x build's key, which a native
+        build takes over on its first start), on a terminal of size
+        (columns, rows);
+        store: native plug-ins' settings in the host's own store, put there
+        through the host's import: {GUID: {name: value or {subkey: ...}}}
+        (a value: int or str);
         macros: the text of a macro file for the engine (none: no file),
         or for a host with keyboard macros in the registry, {"Area\\Key":
         sequence};
@@ -269,6 +361,11 @@ class Tier:
                 shutil.rmtree(path, ignore_errors=True)
         for key in host.fresh_keys:
             d("reg", "delete", hexs(key))
+        if self.build == "native":
+            for path in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", host.native_store)):
+                shutil.rmtree(path, ignore_errors=True)
+        if store:
+            self.import_store(store)
         # The clipboard outlives each run of the host: what one scenario
         # left there must not pass for what the next one waits for.
         self.set_clipboard({"#13": "(left from before)\0".encode("utf-16-le")})
@@ -327,6 +424,33 @@ class Tier:
                              lambda s: name in s[0] and s[-1].startswith("1") and self.position(s))
         else:
             self.wait_screen("the panels", lambda s: s[-1].startswith("1"))
+
+    # ---- the native plug-ins' store, through the host's export and import ----
+    def host_command(self, *switches):
+        """Runs the host with switches that do their work and end it (no
+        terminal needed), e.g. -export FILE."""
+        r = subprocess.run(self.start + [os.path.join(self.far, "Far.exe")] + list(switches), env=self.env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=SAFETY * 2)
+        if r.returncode != 0:
+            raise Failure("the host's %s ended with %d" % (" ".join(switches), r.returncode))
+
+    def import_store(self, store):
+        path = os.path.join(self.work, "import.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(store_xml(store))
+        self.host_command("-import", self.winpath(path))
+
+    def export_store(self, guid):
+        """The host's export of a native plug-in's settings: {name: value or
+        {subkey: ...}} (None: it has no settings file). The host is stopped
+        first: a plug-in's changes are written as it lets its settings go."""
+        self.stop_host()
+        path = os.path.join(self.work, "export.xml")
+        if os.path.exists(path):
+            os.remove(path)
+        self.host_command("-export", self.winpath(path))
+        return exported_store(path, guid)
 
     def set_registry(self, key, vname, kind, value):
         """A value below HKEY_CURRENT_USER: kind dword (a number or a
@@ -481,18 +605,32 @@ class Tier:
 SCENARIOS = []
 
 
-def scenario(name, cases=None, when=None):
+def scenario(name, cases=None, when=None, builds=BUILDS, plugins=PLUGINS):
     """Registers fn(tier[, case]) as one scenario, or one per case of a table
     (a list of (label, case)); when(host), if given, says in which hosts it
-    runs (the others do not count it)."""
+    runs (the others do not count it); builds, on which builds of the
+    plug-ins ("1x", "native" or both); plugins, the plug-ins it uses (or a
+    function of the case that names them): the native pass runs it when one
+    of them is there in its native build."""
+    builds = (builds,) if isinstance(builds, str) else tuple(builds)
+    assert set(builds) <= set(BUILDS), builds
+
     def register(fn):
+        def uses(case):
+            named = plugins(case) if callable(plugins) else plugins
+            return (named,) if isinstance(named, str) else tuple(named)
         if cases is None:
-            SCENARIOS.append((name, fn, None, when))
+            SCENARIOS.append((name, fn, None, when, builds, uses(None)))
         else:
             for label, case in cases:
-                SCENARIOS.append(("%s[%s]" % (name, label), fn, case, when))
+                SCENARIOS.append(("%s[%s]" % (name, label), fn, case, when, builds, uses(case)))
         return fn
     return register
+
+
+def applies(tier, when, builds, uses):
+    return ((not when or when(tier.host)) and tier.build in builds
+            and (tier.build == "1x" or any(p in tier.native for p in uses)))
 
 
 def run_scenarios(tier, chosen, repeat):
@@ -500,10 +638,10 @@ def run_scenarios(tier, chosen, repeat):
     the failures and the number passed."""
     passed, failures = 0, []
     for run in range(repeat):
-        for name, fn, case, when in chosen:
-            if when and not when(tier.host):
+        for name, fn, case, when, builds, uses in chosen:
+            if not applies(tier, when, builds, uses):
                 continue
-            label = "%s %s" % (tier.host.name, name)
+            label = "%s %s" % (tier.label, name)
             start = time.monotonic()
             try:
                 fn(tier) if case is None else fn(tier, case)
@@ -547,6 +685,9 @@ def main():
     p.add_argument("--root", required=True, help="the folder of the hosts' folders")
     p.add_argument("--tree", action="append", default=[], help="x64=DIR or x86=DIR: a build tree")
     p.add_argument("--dist", action="append", default=[], help="x64=DIR or x86=DIR: its plug-ins")
+    p.add_argument("--dist3", action="append", default=[],
+                   help="x64=DIR or x86=DIR: the native build of the plug-ins, for the 3.x hosts")
+    p.add_argument("--builds", default="", help="the builds to run: 1x, native (both without)")
     p.add_argument("--work", required=True)
     p.add_argument("--hosts", default="", help="the hosts to run in (parts of their names)")
     p.add_argument("--required", action="store_true", help="a missing host fails the run")
@@ -556,6 +697,11 @@ def main():
     args = p.parse_args()
     args.tree = dict(t.split("=", 1) for t in args.tree)
     args.dist = dict(t.split("=", 1) for t in args.dist)
+    args.dist3 = dict(t.split("=", 1) for t in args.dist3)
+    builds = args.builds.replace(",", " ").split() or list(BUILDS)
+    for b in builds:
+        if b not in BUILDS:
+            raise SystemExit("no build is called %r; the builds: %s" % (b, " ".join(BUILDS)))
     sys.modules.setdefault("realhost", sys.modules[__name__])
     import scenarios  # noqa: F401  (registers them)
     import bench
@@ -573,21 +719,27 @@ def main():
                   % ("MISSING" if args.required else "NOT RUN", host.name, far), flush=True)
             missing = missing or args.required
             continue
-        print("Real host %s:" % host.name, flush=True)
-        tier = Tier(host, args)
-        try:
-            tier.prepare()
-            if args.bench:
-                bench.run(tier)
-            else:
-                passed, failed = run_scenarios(tier, chosen, args.repeat)
-                totals[host.name] = (passed, len(failed))
-                failures += failed
-        except Failure as e:  # the set-up or a bench row
-            print("FAILED %s: %s" % (host.name, e), flush=True)
-            failures.append(host.name)
-        finally:
-            tier.finish()
+        baseline = None  # the bench's rows of the 1.x build, for the native build's
+        for build in BUILDS:
+            if build not in builds or (build != "1x" and not host.native):
+                continue
+            tier = Tier(host, args, build)
+            print("Real host %s:" % tier.label, flush=True)
+            try:
+                tier.prepare()
+                if build != "1x":
+                    print("  in their native build: %s" % ", ".join(sorted(tier.native)), flush=True)
+                if args.bench:
+                    baseline = bench.run(tier, baseline)
+                else:
+                    passed, failed = run_scenarios(tier, chosen, args.repeat)
+                    totals[tier.label] = (passed, len(failed))
+                    failures += failed
+            except Failure as e:  # the set-up or a bench row
+                print("FAILED %s: %s" % (tier.label, e), flush=True)
+                failures.append(tier.label)
+            finally:
+                tier.finish()
     if args.bench:
         return 1 if failures or missing else 0
     for f in failures:

@@ -181,7 +181,7 @@ def gesture_cases():
                 yield ("%s/%s" % (label, scheme), (fn, SCHEMES[scheme], want))
 
 
-@scenario("gesture", list(gesture_cases()))
+@scenario("gesture", list(gesture_cases()), plugins="Marquee")
 def gesture(t, case):
     fn, method, (clip, text, block) = case
     t.start_host(joined(TEXT), registry=marquee(method))
@@ -239,7 +239,7 @@ def edge_cases():
                    (fn, block, persistent))
 
 
-@scenario("edge-drag", list(edge_cases()))
+@scenario("edge-drag", list(edge_cases()), plugins="Marquee")
 def edge_drag(t, case):
     fn, block, persistent = case
     t.start_host(joined(LONG), registry=marquee(2),
@@ -254,7 +254,7 @@ def edge_drag(t, case):
 # ---------------------------------------------------------------------------
 # Paste and cut with persistent blocks on and off.
 
-@scenario("persistent", [("on", True), ("off", False)])
+@scenario("persistent", [("on", True), ("off", False)], plugins="Marquee")
 def persistent(t, on):
     t.start_host(joined(TEXT), registry=marquee(2),
                  settings={"Editor.PersistentBlocks": on})
@@ -338,7 +338,7 @@ def classic_column(rows):
             "MSDEVColumnSelect": ZERO32, "Borland IDE Block Type": b"\x02"}
 
 
-@scenario("column-host-to-marquee")
+@scenario("column-host-to-marquee", plugins="Marquee")
 def column_host_to_marquee(t):
     t.start_host(joined(TEXT), registry=marquee(2))
     host_mark_column(t, 0, 1, 3, 2)
@@ -365,7 +365,8 @@ def copy_marquee_column(t):
     return [("the column formats of Marquee's copy", column_formats(t), marquee_column(t, COLUMN))]
 
 
-@scenario("column-to-host", [("1.7x-formats", put_classic_column), ("marquee-copy", copy_marquee_column)])
+@scenario("column-to-host", [("1.7x-formats", put_classic_column), ("marquee-copy", copy_marquee_column)],
+          plugins="Marquee")
 def column_to_host(t, put):
     t.start_host(joined(TEXT), registry=marquee(2))
     checks = put(t)
@@ -421,7 +422,7 @@ def u_paste_stream(t):
 
 
 @scenario("unicode-keeps", [("cut-in-line", u_cut_in_line), ("cut-over-lines", u_cut_over_lines),
-                            ("column-cut", u_column_cut), ("stream-paste", u_paste_stream)])
+                            ("column-cut", u_column_cut), ("stream-paste", u_paste_stream)], plugins="Marquee")
 def unicode_keeps(t, fn):
     t.start_host(joined(U), registry=marquee(2))
     want = fn(t)
@@ -459,7 +460,7 @@ def others_column(t):
     return [r + line for r, line in zip(OTHERS_ROWS, U)] + U[len(OTHERS_ROWS):]
 
 
-@scenario("unicode-paste", [("stream", others_stream), ("column", others_column)])
+@scenario("unicode-paste", [("stream", others_stream), ("column", others_column)], plugins="Marquee")
 def unicode_paste(t, fn):
     t.start_host(joined(U), registry=marquee(2))
     want = fn(t)
@@ -478,7 +479,7 @@ def undo_column(t):
     return COLUMN_PASTED
 
 
-@scenario("paste-undo", [("stream", undo_stream), ("column", undo_column)])
+@scenario("paste-undo", [("stream", undo_stream), ("column", undo_column)], plugins="Marquee")
 def paste_undo(t, fn):
     t.start_host(joined(TEXT), registry=marquee(2))
     pasted = fn(t)
@@ -489,7 +490,7 @@ def paste_undo(t, fn):
 
 # 3.0's own column copy (its marks hold no rows): 3.0 pastes it itself;
 # 2.0 would read the mark as an empty column, so there Marquee pastes it.
-@scenario("column-30-formats-pasted")
+@scenario("column-30-formats-pasted", plugins="Marquee")
 def column_30_formats_pasted(t):
     t.start_host(joined(TEXT), registry=marquee(2))
     t.set_clipboard({"#13": utf16_rows(COLUMN), "FAR_VerticalBlock_Unicode": ZERO32,
@@ -533,10 +534,14 @@ def highlight(t, text):
 
 
 def lng_messages(path, codepage):
-    """The messages of a language file, in order, hotkey marks taken out."""
+    """The messages of a language file, in order, hotkey marks taken out
+    (the 1.x build's files are in the OEM code page, the native build's in
+    UTF-8 with a byte order mark)."""
     out = []
     with open(path, "rb") as f:
-        for raw in f.read().decode(codepage).splitlines():
+        data = f.read()
+        text = data[3:].decode("utf-8") if data.startswith(b"\xef\xbb\xbf") else data.decode(codepage)
+        for raw in text.splitlines():
             line = raw.strip()
             if line.startswith('"'):
                 out.append(line[1:line.rfind('"')].replace("&", ""))
@@ -587,7 +592,7 @@ SETTINGS = [("Marquee", settings_marquee, True), ("Courier", settings_courier, F
 
 
 @scenario("settings-dialog", [("%s/%s" % (p, l), (p, fn, editor, l)) for p, fn, editor in SETTINGS
-                              for l in LANGUAGES])
+                              for l in LANGUAGES], plugins=lambda case: case[0])
 def settings_dialog(t, case):
     plugin, fn, editor, lang = case
     t.start_host("text\r\n" if editor else None, lang=lang, locale=LANGUAGES[lang][2])
@@ -716,7 +721,7 @@ def wait_file_one_of(t, wanted):
     return t.wait_saved(lambda text: text in wanted, "the file to be one of %r" % wanted)
 
 
-@scenario("almanac-quick-insert")
+@scenario("almanac-quick-insert", plugins="Almanac")
 def almanac_quick_insert(t):
     t.start_host("text\r\n", registry=almanac(("Auto", "dword", "Custom", 1),
                                               ("Auto", "sz", "Format", "<%Y-%m-%d|%%>")))
@@ -727,7 +732,7 @@ def almanac_quick_insert(t):
     wait_file_one_of(t, {"<%s|%%>text\r\n" % d for d in (before, today("%Y-%m-%d"))})
 
 
-@scenario("almanac-formats-menu")
+@scenario("almanac-formats-menu", plugins="Almanac")
 def almanac_formats_menu(t):
     t.start_host("text\r\n", registry=almanac(
         ("Format1", "sz", "Name", "Year"), ("Format1", "sz", "Format", "[%Y]"),
@@ -741,7 +746,7 @@ def almanac_formats_menu(t):
     wait_file_one_of(t, {"[%s]text\r\n" % y for y in (before, today("%Y"))})
 
 
-@scenario("almanac-format-dialog")
+@scenario("almanac-format-dialog", plugins="Almanac")
 def almanac_format_dialog(t):
     """Esc in the format dialog goes back to the formats menu; F4, a format
     typed and Enter (the dialog's default, Deliver) store the slot and
@@ -781,7 +786,7 @@ def calendar_day(t):
     t.key("ENTER")  # the day the calendar opened on, today
 
 
-@scenario("almanac-calendar")
+@scenario("almanac-calendar", plugins="Almanac")
 def almanac_calendar(t):
     t.start_host("text\r\n", registry=almanac(("Format11", "sz", "Format", "<%d.%m.%Y>"),
                                               ("Format11", "dword", "Mode", 0x10000)))
@@ -790,7 +795,7 @@ def almanac_calendar(t):
     wait_file_one_of(t, {"<%s>text\r\n" % d for d in (before, today("%d.%m.%Y"))})
 
 
-@scenario("almanac-calendar-empty-format")
+@scenario("almanac-calendar-empty-format", plugins="Almanac")
 def almanac_calendar_empty_format(t):
     # the calendar's slot set to the clipboard, without a format: what the
     # user had on the clipboard stays there
@@ -831,7 +836,7 @@ def named_date(lang, d):
                                               n["short_days"][d.weekday()], d.day, short_after)
 
 
-@scenario("almanac-names", [(l, l) for l in LANGUAGES])
+@scenario("almanac-names", [(l, l) for l in LANGUAGES], plugins="Almanac")
 def almanac_names(t, lang):
     t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2], registry=almanac(
         ("Auto", "dword", "Custom", 1), ("Auto", "sz", "Format", "<%A %d %B|%B %Y|%a %e %b>")))
@@ -843,7 +848,7 @@ def almanac_names(t, lang):
     wait_file_one_of(t, {named_date(lang, d) + "text\r\n" for d in (before, datetime.date.today())})
 
 
-@scenario("almanac-calendar-keys")
+@scenario("almanac-calendar-keys", plugins="Almanac")
 def almanac_calendar_keys(t):
     # the arrows move the mark (five weeks down and a day on: past the end of
     # a month, which the calendar turns), Enter takes the marked day
@@ -869,7 +874,7 @@ def almanac_calendar_keys(t):
     wait_file_one_of(t, {"<%s>text\r\n" % d.isoformat() for d in targets})
 
 
-@scenario("almanac-indicator")
+@scenario("almanac-indicator", plugins="Almanac")
 def almanac_indicator(t):
     t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Custom", 1),
                                               ("Indicator", "sz", "Format", "TICK %Y"),
@@ -885,7 +890,7 @@ def almanac_indicator(t):
 # ---------------------------------------------------------------------------
 # Courier: a message sent through the stand-in LAN Manager beside the host.
 
-@scenario("courier-send")
+@scenario("courier-send", plugins="Courier")
 def courier_send(t):
     t.start_host("text\r\n")
     open_plugin(t, "Send a network message")
@@ -910,7 +915,7 @@ def delivered_lines(t, to, first, count):
     return [first] + log[at + 1:at + count]
 
 
-@scenario("courier-keys")
+@scenario("courier-keys", plugins="Courier")
 def courier_keys(t):
     """Down goes to the next line without blanks before what is typed next;
     Enter in the seventh line goes on to Send, and what is typed then runs
@@ -935,7 +940,7 @@ def courier_keys(t):
     t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
 
 
-@scenario("courier-kept")
+@scenario("courier-kept", plugins="Courier")
 def courier_kept(t):
     """A message closed with Esc comes back with Recall; a failed send's box
     gives the reason where the system has no text for the code; the first
@@ -985,7 +990,7 @@ def hc_column(t):
 
 
 @scenario("unicode-copy", [("stream-copy", hc_copy), ("stream-cut", hc_cut),
-                           ("column-copy", hc_column)])
+                           ("column-copy", hc_column)], plugins="Marquee")
 def unicode_copy(t, fn):
     t.start_host(joined(U), registry=marquee(2))
     t.set_clipboard(unicode_clip(SENTINEL))
@@ -1033,7 +1038,7 @@ WORDS = [
 ]
 
 
-@scenario("words-any-script", [(w[0], w[1:]) for w in WORDS])
+@scenario("words-any-script", [(w[0], w[1:]) for w in WORDS], plugins="Marquee")
 def words_any_script(t, case):
     line, gesture, method, want = case
     t.start_host(joined([line, "next"]), registry=marquee(method))
@@ -1056,7 +1061,7 @@ def click_text(t, text):
 FIRST_WORDS = {"English": ("first line", "second line"), "Russian": ("Привет", "вторая строка")}
 
 
-@scenario("first-use-courier", [(l, l) for l in LANGUAGES])
+@scenario("first-use-courier", [(l, l) for l in LANGUAGES], plugins="Courier")
 def first_use_courier(t, lang):
     t.start_host(None, lang=lang, locale=LANGUAGES[lang][2])
     m = messages(t, "Courier", lang)
@@ -1103,7 +1108,7 @@ def first_use_courier(t, lang):
     t.key("ESC")
 
 
-@scenario("first-use-marquee", [(l, l) for l in LANGUAGES])
+@scenario("first-use-marquee", [(l, l) for l in LANGUAGES], plugins="Marquee")
 def first_use_marquee(t, lang):
     t.start_host(joined(TEXT), lang=lang, locale=LANGUAGES[lang][2])
     m = messages(t, "Marquee", lang)
@@ -1141,7 +1146,7 @@ def date_now():
     return "(?:%s)" % "|".join(re.escape(d) for d in days)
 
 
-@scenario("first-use-almanac", [(l, l) for l in LANGUAGES])
+@scenario("first-use-almanac", [(l, l) for l in LANGUAGES], plugins="Almanac")
 def first_use_almanac(t, lang):
     t.start_host("text\r\n", lang=lang, locale=LANGUAGES[lang][2])
     m = messages(t, "Almanac", lang)
@@ -1226,7 +1231,7 @@ def run_macro_key(t):
 
 
 @scenario("macro-almanac-editor", [(x[0], x[1:]) for x in ALMANAC_MACROS],
-          when=has_macros)
+          when=has_macros, plugins="Almanac")
 def macro_almanac_editor(t, case):
     (fn, args), fmt, menu = case
     t.start_host("text\r\n", registry=almanac_slots(), macros=editor_macro(lua_call(fn, "Almanac", *args)))
@@ -1246,7 +1251,7 @@ def command_line(t, text):
 
 
 @scenario("macro-almanac-panels", [(x[0], x[1:]) for x in ALMANAC_MACROS],
-          when=has_macros)
+          when=has_macros, plugins="Almanac")
 def macro_almanac_panels(t, case):
     (fn, args), fmt, menu = case
     t.start_host(None, registry=almanac_slots())
@@ -1262,7 +1267,7 @@ def macro_almanac_panels(t, case):
                                  for p in ("Marquee", "Courier") for fn in ("Plugin.Call", "Plugin.Menu")
                                  for where in ("editor", "panels")
                                  if not (p == "Marquee" and fn == "Plugin.Menu" and where == "panels")],
-          when=has_macros)
+          when=has_macros, plugins=lambda case: case[0])
 def macro_opens_dialog(t, case):
     plugin, fn, where = case
     m = messages(t, plugin, "English")
@@ -1279,7 +1284,8 @@ def macro_opens_dialog(t, case):
     t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
 
 
-@scenario("identity", [(p, p) for p in ("Marquee", "Courier", "Almanac")], when=has_macros)
+@scenario("identity", [(p, p) for p in ("Marquee", "Courier", "Almanac")], when=has_macros,
+          plugins=lambda plugin: plugin)
 def identity(t, plugin):
     """F3 on the plug-in in the configuration menu: the host's information on
     it, its author and identity as the version resource names them."""
@@ -1308,7 +1314,7 @@ def menu_macro(title):
     return 'F11 $If(Menu.Select("%s",0)>0) Enter $End' % title
 
 
-@scenario("macro20-almanac", [(w, w) for w in ("editor", "panels")], when=has_key_macros)
+@scenario("macro20-almanac", [(w, w) for w in ("editor", "panels")], when=has_key_macros, plugins="Almanac")
 def macro20_almanac(t, where):
     m = messages(t, "Almanac", "English")
     area, text = ("Editor", "text\r\n") if where == "editor" else ("Shell", None)
@@ -1325,7 +1331,7 @@ def macro20_almanac(t, where):
 
 @scenario("macro20-opens-dialog", [("%s/%s" % c, c) for c in
                                    (("Marquee", "editor"), ("Courier", "editor"), ("Courier", "panels"))],
-          when=has_key_macros)
+          when=has_key_macros, plugins=lambda case: case[0])
 def macro20_opens_dialog(t, case):
     plugin, where = case
     m = messages(t, plugin, "English")
@@ -1336,3 +1342,45 @@ def macro20_opens_dialog(t, case):
     wait_text(t, m[4])  # the dialog's frame
     t.key("ESC")
     t.wait_screen("the dialog closed", lambda s: not find_text(s, m[4]))
+
+
+# ---------------------------------------------------------------------------
+# The native pass itself, shown with the tier's own native plug-in (the
+# probe, built beside the tests, never shipped): the host shows our identity
+# for it; its settings reach it from the host's store or, on its first start,
+# from the key a 1.x build keeps them in; the host's export carries what it
+# keeps.
+
+PROBE_GUID = "A1DFAFDD-242D-43AB-B23F-58917585B9B1"
+PROBE_TITLE = "Tier probe"
+GREETING = "hi ✓ გამარჯობა & <x>"
+
+# where its settings start, what it shows and what the export then holds
+PROBE_SETTINGS = [
+    ("store", dict(store={PROBE_GUID: {"Greeting": GREETING, "Opened": 5}}), 6),
+    ("1x-key", dict(registry=[("Probe", "sz", "Greeting", GREETING)]), 1),
+]
+
+
+@scenario("native-probe-settings", [(c[0], c[1:]) for c in PROBE_SETTINGS], when=has_macros,
+          builds="native", plugins="Probe")
+def native_probe_settings(t, case):
+    seeded, opened = case
+    t.start_host(None, **seeded)
+    open_plugin(t, PROBE_TITLE)
+    wait_text(t, "greeting: " + GREETING)
+    wait_text(t, "opened: %d" % opened)
+    t.key("ENTER")
+    t.wait_screen("the message closed", lambda s: not find_text(s, "greeting: "))
+    expect("the host's export", t.export_store(PROBE_GUID), {"Greeting": GREETING, "Opened": opened})
+
+
+@scenario("native-probe-identity", when=has_macros, builds="native", plugins="Probe")
+def native_probe_identity(t):
+    """F3 on it in the plug-ins menu: our makers as its author."""
+    t.start_host(None)
+    t.key("F11")
+    highlight(t, PROBE_TITLE)
+    t.key("F3")
+    wait_text(t, PROBE_GUID, "the probe's identity")
+    wait_text(t, IDENTITY["PLUGINS_MAKERS"], "its makers")
