@@ -232,8 +232,7 @@ const struct {
 } NativeShipped[] = {
     {"Marquee/Marquee.dll", 48 * 1024, 88 * 1024},
     {"Courier/Courier.dll", 64 * 1024, 64 * 1024},
-    {"Almanac/Almanac.dll", 128 * 1024, 160 * 1024},
-    {"Almanac/Dialog.gen", 64 * 1024, 96 * 1024},
+    {"Almanac/Almanac.dll", 104 * 1024, 96 * 1024},
 };
 
 struct NativeFile {

@@ -1243,6 +1243,17 @@ def macro_almanac_editor(t, case):
     wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today(fmt))})
 
 
+@scenario("native-almanac-call-number", when=has_macros, builds="native", plugins="Almanac")
+def native_almanac_call_number(t):
+    """The native build takes a macro's number as a slot, as the 1.x build
+    takes its text."""
+    t.start_host("text\r\n", registry=almanac_slots(),
+                 macros=editor_macro('Plugin.Call("%s", 3)' % IDENTITY["ALMANAC_GUID"]))
+    before = today("<%Y>")
+    run_macro_key(t)
+    wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today("<%Y>"))})
+
+
 def command_line(t, text):
     """Waits for the panels' command line (above the key bar) to hold text
     after its prompt."""
