@@ -2,7 +2,7 @@
 #ifndef ALMANAC_ALMANAC_H
 #define ALMANAC_ALMANAC_H
 
-#include "host/far.h"
+#include "host.h"
 #include "text.h"
 
 #include <windows.h>
@@ -58,63 +58,16 @@ enum {
 enum { MODE_AT_ONCE = 0xFF, MODE_NO_CALENDAR = 0xFF00, MODE_INSERT = 0xFF0000 };
 enum { CALENDAR_SLOT = 11, SETTING_TEXT_SIZE = 512 };
 
-extern HMODULE ModuleHandle;
-extern PluginStartupInfo StartupInfo;
-extern int StartupReceived;
-extern int DialogLibraryReady;
-extern char RootKeyCopy[ROOT_KEY_SIZE];
-extern int RootKeyUsable;  // false when the host's RootKey was too long to keep
-extern char TextBuffer[TEXT_BUFFER_SIZE];
+const wchar_t *MessageText(int Number);  // null where the host has none
+const wchar_t *Msg(int Number);          // the same, "" where the host has none
 
-const char *MessageText(int Number);
-const char *Msg(int Number);  // the same, "" where the host has none
-
-// Registry: one key open at a time on the host's thread.
-HKEY OpenAlmanacKey(const char *SubKey, int Create);  // closes the one opened before
-HKEY OpenSlotKey(int Slot, int Create);
-DWORD ReadNumber(HKEY Key, const char *Name);
-int ReadNumberChecked(HKEY Key, const char *Name, DWORD *Value);  // 0 when missing or malformed
-void ReadText(HKEY Key, const char *Name, char *Buffer, DWORD Size);
-int ReadTextChecked(HKEY Key, const char *Name, char *Buffer, DWORD Size);
-void WriteNumber(HKEY Key, const char *Name, DWORD Value);
-void WriteText(HKEY Key, const char *Name, const char *Text);
-// The same, on a key handle of the caller's own (the indicator's thread).
-HKEY OpenOwnKey(const char *SubKey);
-void DeleteSlotKey(int Slot);
-
-// Dialog.gen, bound at start; stand-ins return 0 when a name is missing.
-typedef void *DialogHandle;
-struct DialogLibrary {
-  int(__cdecl *DG_Init)(PluginStartupInfo);
-  DialogHandle(__cdecl *LoadDialogEx)(HMODULE, intptr_t, const char *, const char *);
-  int(__cdecl *ShowDialog)(DialogHandle);
-  void(__cdecl *FreeDialog)(DialogHandle);
-  int(__cdecl *GetItemStatus)(DialogHandle, int);
-  int(__cdecl *SetItemStatus)(DialogHandle, int, int);
-  char *(__cdecl *GetItemData)(DialogHandle, int);
-  FarDialogItem *(__cdecl *GetItemAddr)(DialogHandle, int);
-  int(__cdecl *SetRadioStatus)(DialogHandle, int, int);
-  int(__cdecl *GetRadioStatus)(DialogHandle, int);
-  int(__cdecl *SetItemColor)(DialogHandle, int, int);
-  int(__cdecl *HideItem)(DialogHandle, int);
-  int(__cdecl *RestoreItem)(DialogHandle, int);
-  int(__cdecl *SetItemFocus)(DialogHandle, int);
-  // Newer: the host's dialogs with a procedure, and what a closing item does
-  // while its dialog is still on screen (0 where that can't be).
-  int(__cdecl *DG_SetDialogEx)(FARAPIDIALOGEX, FARAPISENDDLGMESSAGE, FARAPISENDDLGMESSAGE);
-  int(__cdecl *SetItemAction)(DialogHandle, int, void(__cdecl *)(void *), void *);
-  // A key while the dialog is on screen: 0 leaves it to the host, an
-  // identifier moves the focus there (choosing a radio button), minus an
-  // identifier closes the dialog through that item.
-  int(__cdecl *SetKeyAction)(DialogHandle, int(__cdecl *)(void *, int, int), void *);
-};
-extern DialogLibrary Dlg;
-// Tail: what the host's record holds past the kept part, or null when it is
-// too short for the dialog services.
-int BindDialogLibrary(HMODULE Module, const PluginStartupInfo *Info,
-                      const PluginStartupInfoTail *Tail);
-DialogHandle LoadAlmanacDialog(const char *File, const char *Name);
-void SetItemText(DialogHandle D, int Id, const char *Text);
+// Opened from the plug-ins' menu or a macro: where to deliver (a Place).
+void OpenAlmanac(int From);
+// The settings' menu; 1 when something was chosen.
+int ConfigureAlmanac();
+// Whether the plug-ins' configuration menu lists Almanac.
+int ListedForConfiguration();
+void StartAlmanac();
 
 // Formatting and delivery. A format that gives no text delivers nothing; a
 // box says so, with the line Where (a message number, 0 for none) telling
@@ -123,50 +76,71 @@ void SetItemText(DialogHandle D, int Id, const char *Text);
 // host's thread calls it before it writes a text (the user may have changed
 // the language since).
 void LoadDateNames();
-void DeliverText(const char *Format, int Place, const struct tm *Time, int Where);
-void DeliverByOrigin(const char *Format, int OpenFrom, int Where);
-void PutOnClipboard(const char *Format, const struct tm *Time, int Where);
-extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time);
-int ShowErrorMessage(const char *Text);
+void DeliverText(const wchar_t *Format, int Place, const struct tm *Time, int Where);
+void DeliverByOrigin(const wchar_t *Format, int From, int Where);
+void PutOnClipboard(const wchar_t *Format, const struct tm *Time, int Where);
+int ShowErrorMessage(const wchar_t *Text);
+// The text last formatted for a place (line breaks as that place took them),
+// empty when the format gave none.
+const wchar_t *LastDelivered();
 
-// Macro calls. The origin a call stands for (OPEN_EDITOR, OPEN_VIEWER, else
-// the panels' command line): a macro's area, else the host's current window
-// (AdvControl: the host's, or null where it has none).
-int CallOrigin(int OpenFrom, FARAPIADVCONTROL AdvControl);
-// A macro's argument delivered from Origin: a slot number ("0" to "9", "11")
-// that slot, other text as a format. 0 when there is no argument.
-int DeliverMacroArgument(INT_PTR Item, int Origin);
+// A macro's argument (as text: a number in decimal) delivered at From: a
+// slot number ("0" to "9", "11") that slot, other text as a format. 0 when
+// there is no argument. Delivered (when given, SETTING_TEXT_SIZE characters)
+// receives the text delivered, empty when none.
+int DeliverMacroArgument(const wchar_t *Argument, int From, wchar_t *Delivered);
 
 // Formats and settings.
 int LoadFormatList();
 // 7 when a text is to be delivered: the format is item 6 of *Main, the slot
 // in *Slot.
-int ShowFormatsMenu(DialogHandle *Main, int *Slot);
-void ShowSettingsDialog(const char *Name);
+int ShowFormatsMenu(HostDialog *Main, int *Slot);
+void ShowSettingsDialog(const wchar_t *Name);
 // The format a settings key ("Auto", "Menu") stands for: its own format when
 // "Custom" is set, else the standard one (message 7). Buffer holds
-// SETTING_TEXT_SIZE bytes; the result is Buffer or the message. Create makes
-// a missing key.
-const char *ReadSettingFormat(const char *Name, char *Buffer, int Create);
-// Text into Dest of SETTING_TEXT_SIZE bytes, cut to fit, terminated.
-void CopySettingText(char *Dest, const char *Text);
-// A slot's record into Name and Format (SETTING_TEXT_SIZE bytes each, either
-// may be null) and Mode. What was never stored takes its default: slot 0 is
-// "Standard" with the formats menu's format, the calendar's slot has the
-// quick insert's standard format, and every slot inserts by origin.
-void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode);
+// SETTING_TEXT_SIZE characters; the result is Buffer or the message. Create
+// makes a missing key.
+const wchar_t *ReadSettingFormat(const wchar_t *Name, wchar_t *Buffer, int Create);
+// Text into Dest of SETTING_TEXT_SIZE characters, cut to fit, terminated.
+void CopySettingText(wchar_t *Dest, const wchar_t *Text);
+// A slot's record into Name and Format (SETTING_TEXT_SIZE characters each,
+// either may be null) and Mode. What was never stored takes its default:
+// slot 0 is "Standard" with the formats menu's format, the calendar's slot
+// has the quick insert's standard format, and every slot inserts by origin.
+void ReadSlotRecord(int Slot, wchar_t *Name, wchar_t *Format, unsigned long *Mode);
+HostKey OpenSlotKey(int Slot, int Create);
+void DeleteSlotKey(int Slot);
 // Whether a settings dialog closed with "Own format": also when the user
 // typed a format of his own and left the choice at the standard one.
-int ChoseOwnFormat(DialogHandle D, int WasOwn, const char *FormatShown);
+int ChoseOwnFormat(HostDialog D, int WasOwn, const wchar_t *FormatShown);
 void ShowCalendarFormatDialog();
 
-// Indicator.
-extern volatile LONG IndicatorRunning, IndicatorStop, KeptSwitchMode;
-extern char IndicatorFormat[512];
-void StartIndicator();
+// The time on the screen. Its settings are read on the host's thread; the
+// clock itself looks at the console every few milliseconds on a thread of
+// its own, or wherever its face lets it draw.
+extern volatile long IndicatorRunning, IndicatorStop, KeptSwitchMode;
+struct ClockSettings {
+  unsigned long SwitchMode, Pause, Title, Color, CtrlOff, Custom;
+  long XOffset, Row;
+  wchar_t Format[SETTING_TEXT_SIZE];
+};
+void ReadClockSettings(ClockSettings *S);
+struct Clock;
+// Begins showing the time: null when another clock runs (a stop is asked of
+// it where its settings say so) or there is nothing to show.
+Clock *ClockBegin(const ClockSettings *S);
+// One look at the screen, repairing what the host painted over: 0 when the
+// clock is to end.
+int ClockLook(Clock *C);
+// Puts back what the clock covered and lets another begin.
+void ClockEnd(Clock *C);
+void ClockRun(const ClockSettings *S);  // the three in a loop, on the caller's thread
+enum { CLOCK_LOOK_MS = 5 };
+// Starts the clock: the face's own thread or its host's safe calls.
+void StartClock(const ClockSettings *S);
 void ShowIndicatorSettings();
 
 // Calendar.
-void ShowCalendar(int OpenFrom);
+void ShowCalendar(int From);
 
 #endif

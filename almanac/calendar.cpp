@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 // The proleptic Gregorian calendar from the first year of Windows' own
 // clock to the last of four digits.
@@ -10,8 +11,7 @@ enum {
   ID_PREV_YEAR = 50, ID_YEAR = 51, ID_NEXT_YEAR = 52, ID_PREV_MONTH = 53, ID_MONTH = 54,
   ID_NEXT_MONTH = 55, ID_TODAY = 56, ID_ACCEPT = 60, ID_FIRST_WEEK = 71  // to 76, one a row
 };
-static const unsigned OUTSIDE_MARKER = 0x00F00F00;
-static const char CalendarFile[] = "Calendar.dlg";
+static const wchar_t CalendarFile[] = L"Calendar.dlg";
 
 // The system's local date and time; a chosen day may lie in the other half
 // of the year, so its daylight time is left to the zone's rule.
@@ -28,30 +28,9 @@ static void Now(struct tm *Time) {
 
 // A day or week number (1 to 99) as "%2d" writes it, without the cost of
 // the runtime's printf for each of the 48 numbers a month shows.
-static void SetNumberItem(DialogHandle D, int Id, int N) {
-  char Text[3] = {(char)(N >= 10 ? '0' + N / 10 % 10 : ' '), (char)('0' + N % 10), 0};
-  SetItemText(D, Id, Text);
-}
-
-// The marker and what it replaced live in the last twelve bytes of Data.
-static void MarkCellOutside(DialogHandle D, int Cell) {
-  FarDialogItem *Item = Dlg.GetItemAddr(D, Cell);
-  if (!Item) return;
-  unsigned Saved[3] = {OUTSIDE_MARKER, (unsigned)Item->Type, (unsigned)Item->Flags};
-  memcpy(Item->Data + 500, Saved, sizeof Saved);
-  Item->Type = DI_TEXT;
-  Dlg.SetItemColor(D, Cell, 0x78);
-}
-
-static void UnmarkCell(DialogHandle D, int Cell) {
-  FarDialogItem *Item = Dlg.GetItemAddr(D, Cell);
-  if (!Item) return;
-  unsigned Saved[3];
-  memcpy(Saved, Item->Data + 500, sizeof Saved);
-  if (Saved[0] != OUTSIDE_MARKER) return;
-  memset(Item->Data + 500, 0, 4);
-  Item->Type = (int)Saved[1];
-  Item->Flags = Saved[2];
+static void SetNumberItem(HostDialog D, int Id, int N) {
+  wchar_t Text[3] = {(wchar_t)(N >= 10 ? '0' + N / 10 % 10 : ' '), (wchar_t)('0' + N % 10), 0};
+  HostSetText(D, Id, Text);
 }
 
 static int WrapYear(int Y) {
@@ -61,14 +40,16 @@ static int WrapYear(int Y) {
 }
 
 static int AskYear(int Year) {
-  DialogHandle D = LoadAlmanacDialog(CalendarFile, "Set Year");
+  HostDialog D = HostLoadDialog(CalendarFile, "Set Year");
   if (!D) return Year;
   int Y = Year;
   for (;;) {
-    char Text[16];
-    snprintf(Text, sizeof Text, "%d", Y);
-    SetItemText(D, ID_YEAR, Text);
-    int R = Dlg.ShowDialog(D);
+    char Number[16];
+    snprintf(Number, sizeof Number, "%d", Y);
+    wchar_t Text[16];
+    AsciiToWide(Text, 16, Number);
+    HostSetText(D, ID_YEAR, Text);
+    int R = HostShowDialog(D);
     if (R == ID_PREV_YEAR) Y = Y > FIRST_YEAR ? Y - 1 : LAST_YEAR;
     else if (R == ID_NEXT_YEAR) Y = Y <= LAST_YEAR - 1 ? Y + 1 : FIRST_YEAR;
     else if (R == ID_PREV_MONTH) {
@@ -77,7 +58,9 @@ static int AskYear(int Year) {
       Y = T.tm_year + 1900;
     } else if (R == ID_ACCEPT) {
       int Found;
-      long Typed = ParseLeadingNumber(Dlg.GetItemData(D, ID_YEAR), &Found);
+      wchar_t TypedText[SETTING_TEXT_SIZE];
+      long Typed = ParseLeadingNumber(
+          HostGetText(D, ID_YEAR, TypedText, SETTING_TEXT_SIZE) ? TypedText : NULL, &Found);
       // A year out of range is taken as the nearest one the calendar shows.
       if (Found) Y = Typed < FIRST_YEAR ? FIRST_YEAR : Typed > LAST_YEAR ? LAST_YEAR : (int)Typed;
       break;
@@ -86,17 +69,17 @@ static int AskYear(int Year) {
       break;
     }
   }
-  Dlg.FreeDialog(D);
+  HostFreeDialog(D);
   return Y;
 }
 
 static int AskMonth(int Month) {
-  DialogHandle D = LoadAlmanacDialog(CalendarFile, "Set Month");
+  HostDialog D = HostLoadDialog(CalendarFile, "Set Month");
   if (!D) return Month;
   int M = Month;
   for (;;) {
-    Dlg.SetRadioStatus(D, 1, M);
-    int R = Dlg.ShowDialog(D);
+    HostSetRadio(D, 1, M);
+    int R = HostShowDialog(D);
     if (R == ID_PREV_YEAR) M = M > 1 ? M - 1 : 12;
     else if (R == ID_NEXT_YEAR) M = M <= 11 ? M + 1 : 1;
     else if (R == ID_PREV_MONTH) {
@@ -104,14 +87,14 @@ static int AskMonth(int Month) {
       Now(&T);
       M = T.tm_mon + 1;
     } else if (R == ID_ACCEPT) {
-      M = Dlg.GetRadioStatus(D, 1);
+      M = HostGetRadio(D, 1);
       break;
     } else if (R == -1) {
       M = Month;
       break;
     }
   }
-  Dlg.FreeDialog(D);
+  HostFreeDialog(D);
   return M >= 1 && M <= 12 ? M : Month;
 }
 
@@ -121,13 +104,13 @@ struct Question {
   int Year, Month, Asked;
 };
 
-static void __cdecl AskYearAbove(void *Context) {
+static void AskYearAbove(void *Context) {
   Question *Q = (Question *)Context;
   Q->Year = AskYear(Q->Year);
   Q->Asked = 1;
 }
 
-static void __cdecl AskMonthAbove(void *Context) {
+static void AskMonthAbove(void *Context) {
   Question *Q = (Question *)Context;
   Q->Month = AskMonth(Q->Month);
   Q->Asked = 1;
@@ -143,9 +126,7 @@ struct KeyMove {
 };
 
 static int ArrowStep(int Key) {
-  // The 1.x hosts' codes, and the later hosts' own should one come through.
-  int Vk = (Key & ~0xFF) == 0x100 ? Key & 0xFF : (Key & ~0xFFFF) == 0x10000 ? Key & 0xFFFF : 0;
-  switch (Vk) {
+  switch (Key) {
     case VK_LEFT: return -1;
     case VK_RIGHT: return 1;
     case VK_UP: return -7;
@@ -154,7 +135,7 @@ static int ArrowStep(int Key) {
   return 0;
 }
 
-static int __cdecl MoveByKey(void *Context, int Id, int Key) {
+static int MoveByKey(void *Context, int Id, int Key) {
   KeyMove *K = (KeyMove *)Context;
   int Step = ArrowStep(Key);
   if (!Step || Id < 1 || Id > CELLS) return 0;
@@ -165,51 +146,56 @@ static int __cdecl MoveByKey(void *Context, int Id, int Key) {
   return Day < 1 ? -ID_PREV_MONTH : -ID_NEXT_MONTH;
 }
 
-static void DeliverDay(int OpenFrom, const char *Format, DWORD Mode, struct tm *Date) {
+static void DeliverDay(int From, const wchar_t *Format, unsigned long Mode, struct tm *Date) {
   if (Mode & MODE_NO_CALENDAR) return;
   if (Mode & MODE_INSERT)
-    DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, Date,
+    DeliverText(Format, From == PLACE_EDITOR ? PLACE_EDITOR : PLACE_PANELS, Date,
                 MCalendarFormatWhere);
   else PutOnClipboard(Format, Date, MCalendarFormatWhere);
 }
 
-void ShowCalendar(int OpenFrom) {
+void ShowCalendar(int From) {
   struct tm Date;
   Now(&Date);
   int Y = Date.tm_year + 1900, M = Date.tm_mon + 1;
-  static char Format[SETTING_TEXT_SIZE];
-  DWORD Mode;
+  wchar_t Format[SETTING_TEXT_SIZE];
+  unsigned long Mode;
   ReadSlotRecord(CALENDAR_SLOT, NULL, Format, &Mode);
-  DialogHandle D = LoadAlmanacDialog(CalendarFile, "Calendar");
+  HostDialog D = HostLoadDialog(CalendarFile, "Calendar");
   if (!D) return;
   Question Q;
-  Dlg.SetItemAction(D, ID_YEAR, AskYearAbove, &Q);
-  Dlg.SetItemAction(D, ID_MONTH, AskMonthAbove, &Q);
+  HostSetItemAction(D, ID_YEAR, AskYearAbove, &Q);
+  HostSetItemAction(D, ID_MONTH, AskMonthAbove, &Q);
   KeyMove K;
-  Dlg.SetKeyAction(D, MoveByKey, &K);
+  HostSetKeyAction(D, MoveByKey, &K);
   // The month button stands centred between the two beside it.
-  FarDialogItem *Prev = Dlg.GetItemAddr(D, ID_PREV_MONTH), *Next = Dlg.GetItemAddr(D, ID_NEXT_MONTH);
-  int First = Prev ? Prev->X1 + (int)strlen(Prev->Data) + 4 : 16;
-  int Last = Next ? Next->X1 - 1 : 32;
+  wchar_t PrevText[SETTING_TEXT_SIZE];
+  int PrevColumn = HostItemColumn(D, ID_PREV_MONTH), NextColumn = HostItemColumn(D, ID_NEXT_MONTH);
+  int First = PrevColumn >= 0 && HostGetText(D, ID_PREV_MONTH, PrevText, SETTING_TEXT_SIZE)
+                  ? PrevColumn + (int)wcslen(PrevText) + 4
+                  : 16;
+  int Last = NextColumn >= 0 ? NextColumn - 1 : 32;
   for (;;) {
     Q.Year = Y, Q.Month = M, Q.Asked = 0;
     int F = IsoWeekday(Y, M, 1) - 1;
     K.Offset = F, K.Length = DaysInMonth(Y, M), K.Moved = 0;
     int Cell = Date.tm_mday + F;
-    Dlg.SetRadioStatus(D, 1, Cell);
-    Dlg.SetItemFocus(D, Cell);
-    char Text[64];
-    snprintf(Text, sizeof Text, " %d ", Y);
-    SetItemText(D, ID_YEAR, Text);
-    int Column = BuildMonthTitle(Text, sizeof Text, MessageText(MMonthBase + M), First, Last);
-    SetItemText(D, ID_MONTH, Text);
-    if (FarDialogItem *Month = Dlg.GetItemAddr(D, ID_MONTH)) Month->X1 = Column;
+    HostSetRadio(D, 1, Cell);
+    HostSetFocus(D, Cell);
+    char Number[16];
+    snprintf(Number, sizeof Number, " %d ", Y);
+    wchar_t Text[64];
+    AsciiToWide(Text, 64, Number);
+    HostSetText(D, ID_YEAR, Text);
+    int Column = BuildMonthTitle(Text, 64, MessageText(MMonthBase + M), First, Last);
+    HostSetText(D, ID_MONTH, Text);
+    if (HostItemColumn(D, ID_MONTH) >= 0) HostMoveItem(D, ID_MONTH, Column);
     // Before the 1st the last days of the month before, after the month's
     // end the first days of the next one, both grey.
     int Length = DaysInMonth(Y, M), Before = DaysInMonth(Y, M - 1);
     for (int I = 1; I <= CELLS; I++) {
       int Day = I - F;
-      if (Day < 1 || Day > Length) MarkCellOutside(D, I);
+      if (Day < 1 || Day > Length) HostMarkItem(D, I);
       SetNumberItem(D, I, Day < 1 ? Before + Day : Day > Length ? Day - Length : Day);
     }
     // Each row runs from Monday to Sunday: one ISO week.
@@ -219,8 +205,8 @@ void ShowCalendar(int OpenFrom) {
       SetDate(&Monday, Y, M, Row * 7 + 1 - F);
       SetNumberItem(D, ID_FIRST_WEEK + Row, IsoWeek(&Monday, NULL));
     }
-    int R = Dlg.ShowDialog(D);
-    for (int I = 1; I <= CELLS; I++) UnmarkCell(D, I);
+    int R = HostShowDialog(D);
+    for (int I = 1; I <= CELLS; I++) HostUnmarkItem(D, I);
     switch (R) {
       case ID_PREV_YEAR: Y = Y > FIRST_YEAR ? Y - 1 : LAST_YEAR; break;
       case ID_YEAR: Y = Q.Asked ? Q.Year : AskYear(Y); break;
@@ -240,13 +226,13 @@ void ShowCalendar(int OpenFrom) {
         break;
     }
     Y = WrapYear(Y);
-    int Sel = Dlg.GetRadioStatus(D, F + 1);
+    int Sel = HostGetRadio(D, F + 1);
     if (Sel >= 1 && Sel <= CELLS) {
       SetDate(&Date, Y, M, Sel - F);
-      DeliverDay(OpenFrom, Format, Mode, &Date);
+      DeliverDay(From, Format, Mode, &Date);
       break;
     }
     if (Sel == -1) break;
   }
-  Dlg.FreeDialog(D);
+  HostFreeDialog(D);
 }

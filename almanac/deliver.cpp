@@ -1,19 +1,23 @@
 #include "almanac.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
-char TextBuffer[TEXT_BUFFER_SIZE];
+// What the places take at most: the text of a format, as it always was.
+static wchar_t TextBuffer[TEXT_BUFFER_SIZE];
 
-// The names of the language the host chose for us. The indicator's thread
-// may be writing a text with the record in use, so a change is built in the
-// other one and then handed over.
-static DateNames Names[2];
+// The names of the language the host chose for us. The clock may be writing
+// a text with the record in use, so a change is built in the other one and
+// then handed over.
+static WideDateNames *Names;  // two, on the heap
 static int NamesInUse = -1;
 
 void LoadDateNames() {
-  if (!StartupReceived) return;
-  DateNames Read;
+  if (!HostReady()) return;
+  if (!Names) Names = (WideDateNames *)calloc(2, sizeof *Names);
+  if (!Names) return;
+  WideDateNames Read;
   memset(&Read, 0, sizeof Read);  // compared whole below
   ReadNameList(Read.Day, 7, MessageText(MDayNames));
   ReadNameList(Read.ShortDay, 7, MessageText(MShortDayNames));
@@ -24,78 +28,61 @@ void LoadDateNames() {
   if (NamesInUse >= 0 && !memcmp(&Read, &Names[NamesInUse], sizeof Read)) return;
   NamesInUse = NamesInUse == 0 ? 1 : 0;
   Names[NamesInUse] = Read;
-  UseDateNames(&Names[NamesInUse]);
+  UseWideDateNames(&Names[NamesInUse]);
 }
 
 // Formats into TextBuffer. An empty text goes nowhere: on the clipboard it
 // would only throw away what the user had there. A box says why nothing came
 // and where the format is set.
-static int FormatForDelivery(const char *Format, const struct tm *Time, int Where) {
-  FormatDateTime(TextBuffer, sizeof TextBuffer, Format, Time);
+static int FormatForDelivery(const wchar_t *Format, const struct tm *Time, int Where) {
+  TextBuffer[0] = 0;
+  FormatDateTime(TextBuffer, TEXT_BUFFER_SIZE, Format, Time);
   if (TextBuffer[0]) return 1;
-  if (StartupReceived) {
-    const char *Lines[4];
+  if (HostReady()) {
+    const wchar_t *Lines[4];
     int Count = 0;
     Lines[Count++] = Msg(MTitle);
     Lines[Count++] = Msg(MNothingDelivered);
     if (Where) Lines[Count++] = Msg(Where);
     Lines[Count++] = Msg(MOk);
-    StartupInfo.Message(StartupInfo.ModuleNumber, 0, NULL, Lines, Count, 1);
+    HostBox(0, NULL, Lines, Count, 1);
   }
   return 0;
 }
 
-void DeliverText(const char *Format, int Place, const struct tm *Time, int Where) {
+void DeliverText(const wchar_t *Format, int Place, const struct tm *Time, int Where) {
   if (!FormatForDelivery(Format, Time, Where)) return;
   // Every host breaks an inserted text's line at a lone CR; the command line
   // holds one line.
-  ReplaceLineBreaks(TextBuffer, Place == OPEN_EDITOR ? '\r' : ' ');
-  if (Place == OPEN_EDITOR) StartupInfo.EditorControl(ECTL_INSERTTEXT, TextBuffer);
-  else StartupInfo.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, TextBuffer);
+  ReplaceLineBreaks(TextBuffer, Place == PLACE_EDITOR ? L'\r' : L' ');
+  if (Place == PLACE_EDITOR) HostInsertIntoEditor(TextBuffer);
+  else HostInsertIntoCommandLine(TextBuffer);
 }
 
-void DeliverByOrigin(const char *Format, int OpenFrom, int Where) {
-  if (OpenFrom == OPEN_VIEWER) PutOnClipboard(Format, NULL, Where);
-  else DeliverText(Format, OpenFrom == OPEN_EDITOR ? OPEN_EDITOR : OPEN_PLUGINSMENU, NULL, Where);
+void DeliverByOrigin(const wchar_t *Format, int From, int Where) {
+  if (From == PLACE_VIEWER) PutOnClipboard(Format, NULL, Where);
+  else DeliverText(Format, From == PLACE_EDITOR ? PLACE_EDITOR : PLACE_PANELS, NULL, Where);
 }
 
-int ShowErrorMessage(const char *Text) {
+int ShowErrorMessage(const wchar_t *Text) {
   DWORD Error = GetLastError();
-  if (!StartupReceived) return -1;
-  char Title[128];
-  snprintf(Title, sizeof Title, "%s (%d)", Msg(MErrorTitle), (int)Error);
-  const char *Lines[] = {Title, Text ? Text : "", "\x01", Msg(MOk), Msg(MCancel)};
+  if (!HostReady()) return -1;
+  wchar_t Title[128];
+  const wchar_t *Name = Msg(MErrorTitle);
+  size_t N = 0;
+  while (Name[N] && N < 127) Title[N] = Name[N], N++;
+  char Number[24];
+  int Digits = snprintf(Number, sizeof Number, " (%d)", (int)Error);
+  for (int I = 0; I < Digits && N < 127; I++) Title[N++] = (wchar_t)Number[I];
+  Title[N] = 0;
+  const wchar_t *Lines[] = {Title, Text ? Text : L"", L"\x01", Msg(MOk), Msg(MCancel)};
   SetLastError(Error);
-  return StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING | FMSG_ERRORTYPE, NULL, Lines,
-                             5, 2);
+  return HostBox(BOX_WARNING | BOX_ERROR, NULL, Lines, 5, 2);
 }
 
-extern "C" void __cdecl PutAlmanac(const char *Format, struct tm *Time) {
-  PutOnClipboard(Format, Time, 0);
-}
-
-void PutOnClipboard(const char *Format, const struct tm *Time, int Where) {
+void PutOnClipboard(const wchar_t *Format, const struct tm *Time, int Where) {
   if (!FormatForDelivery(Format, Time, Where)) return;
-  // Some systems let SetClipboardData succeed without an open clipboard,
-  // which would fill a clipboard another program holds: test the opening.
-  if (!OpenClipboard(NULL)) {
-    ShowErrorMessage(Msg(MClipboardFailed));
-    return;
-  }
-  EmptyClipboard();
-  OemToCharA(TextBuffer, TextBuffer);
-  // Line breaks go to the clipboard as CR LF, as every program reads them.
-  size_t Size = strlen(TextBuffer) + 1;
-  for (const char *C = TextBuffer; *C; C++) Size += *C == '\n';
-  HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size);
-  char *Data = Block ? (char *)GlobalLock(Block) : NULL;
-  if (Data) {
-    CopyWithCrLf(Data, TextBuffer);
-    GlobalUnlock(Block);
-  }
-  if (!Data || !SetClipboardData(CF_TEXT, Block)) {
-    ShowErrorMessage(Msg(MClipboardFailed));
-    if (Block) GlobalFree(Block);
-  }
-  CloseClipboard();
+  if (!HostPutOnClipboard(TextBuffer)) ShowErrorMessage(Msg(MClipboardFailed));
 }
+
+const wchar_t *LastDelivered() { return TextBuffer; }

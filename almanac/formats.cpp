@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 enum { SLOT_COUNT = 10 };
 // A line of the formats menu is the slot's digit, the name column and the
@@ -16,21 +17,48 @@ enum {
   ID_INSERT = 1, ID_CLIPBOARD = 2, ID_AT_ONCE = 3, ID_NAME = 4, ID_FORMAT = 6, ID_DELIVER = 7,
   ID_SAVE = 8, ID_NO_CALENDAR = 11
 };
+// The dialog of a settings key: its name, in ASCII.
+static const char *NarrowName(const wchar_t *Name) {
+  static char Text[16];
+  size_t I = 0;
+  for (; Name[I] && I + 1 < sizeof Text; I++) Text[I] = (char)Name[I];
+  Text[I] = 0;
+  return Text;
+}
+
 // Dialog items of "Auto" and "Menu".
 enum { ID_STANDARD = 2, ID_CUSTOM = 3, ID_SETTING_FORMAT = 4 };
 
 struct FormatEntry {
-  char *Name, *Format;
+  wchar_t *Name, *Format;
 };
 static FormatEntry FormatList[SLOT_COUNT];
-static FarMenuItem FormatItems[SLOT_COUNT];
 
-static char *CopyText(const char *Text) {
+static wchar_t *CopyText(const wchar_t *Text) {
   if (!Text) return NULL;
-  size_t Len = strlen(Text) + 1;
-  char *Copy = (char *)malloc(Len);
+  size_t Len = (wcslen(Text) + 1) * sizeof(wchar_t);
+  wchar_t *Copy = (wchar_t *)malloc(Len);
   if (Copy) memcpy(Copy, Text, Len);
   return Copy;
+}
+
+// "Format" and the slot's number.
+static void SlotKeyName(wchar_t *Name, int Slot) {
+  char Text[24];
+  snprintf(Text, sizeof Text, "Format%d", Slot);
+  AsciiToWide(Name, 24, Text);
+}
+
+HostKey OpenSlotKey(int Slot, int Create) {
+  wchar_t Name[24];
+  SlotKeyName(Name, Slot);
+  return HostOpenKey(Name, Create);
+}
+
+void DeleteSlotKey(int Slot) {
+  wchar_t Name[24];
+  SlotKeyName(Name, Slot);
+  HostDeleteKey(Name);
 }
 
 static void ClearEntry(FormatEntry *E) {
@@ -39,37 +67,41 @@ static void ClearEntry(FormatEntry *E) {
   E->Name = E->Format = NULL;
 }
 
-const char *ReadSettingFormat(const char *Name, char *Buffer, int Create) {
-  HKEY Key = OpenAlmanacKey(Name, Create);
+const wchar_t *ReadSettingFormat(const wchar_t *Name, wchar_t *Buffer, int Create) {
+  HostKey Key = HostOpenKey(Name, Create);
   Buffer[0] = 0;
-  if (!ReadNumber(Key, "Custom")) return Msg(MQuickFormat);
-  ReadText(Key, "Format", Buffer, SETTING_TEXT_SIZE);
+  unsigned long Custom;
+  HostReadNumber(Key, L"Custom", &Custom);
+  if (!Custom) return Msg(MQuickFormat);
+  HostReadText(Key, L"Format", Buffer, SETTING_TEXT_SIZE);
   return Buffer;
 }
 
-void CopySettingText(char *Dest, const char *Text) {
-  size_t Len = strnlen(Text, SETTING_TEXT_SIZE - 1);
-  memmove(Dest, Text, Len);  // Text may be Dest itself
+void CopySettingText(wchar_t *Dest, const wchar_t *Text) {
+  size_t Len = 0;
+  while (Len < SETTING_TEXT_SIZE - 1 && Text[Len]) Len++;
+  memmove(Dest, Text, Len * sizeof(wchar_t));  // Text may be Dest itself
   Dest[Len] = 0;
 }
 
-void ReadSlotRecord(int Slot, char *Name, char *Format, DWORD *Mode) {
-  char Standard[SETTING_TEXT_SIZE] = "";
+void ReadSlotRecord(int Slot, wchar_t *Name, wchar_t *Format, unsigned long *Mode) {
+  wchar_t Standard[SETTING_TEXT_SIZE] = L"";
   // Read first: opening the slot's key closes the one opened before.
-  if (Slot == 0) CopySettingText(Standard, ReadSettingFormat("Menu", Standard, 0));
+  if (Slot == 0) CopySettingText(Standard, ReadSettingFormat(L"Menu", Standard, 0));
   else if (Slot == CALENDAR_SLOT) CopySettingText(Standard, Msg(MCalendarStandardFormat));
-  HKEY Key = OpenSlotKey(Slot, 1);
-  if (Name && !ReadTextChecked(Key, "Name", Name, SETTING_TEXT_SIZE))
-    CopySettingText(Name, Slot == 0 ? Msg(MSlotZeroName) : "");
-  if (Format && !ReadTextChecked(Key, "Format", Format, SETTING_TEXT_SIZE))
+  HostKey Key = OpenSlotKey(Slot, 1);
+  if (Name && !HostReadText(Key, L"Name", Name, SETTING_TEXT_SIZE))
+    CopySettingText(Name, Slot == 0 ? Msg(MSlotZeroName) : L"");
+  if (Format && !HostReadText(Key, L"Format", Format, SETTING_TEXT_SIZE))
     CopySettingText(Format, Standard);
-  if (!ReadNumberChecked(Key, "Mode", Mode)) *Mode = 0x10000;
+  if (!HostReadNumber(Key, L"Mode", Mode)) *Mode = 0x10000;
 }
 
-int ChoseOwnFormat(DialogHandle D, int WasOwn, const char *FormatShown) {
-  const char *Format = Dlg.GetItemData(D, ID_SETTING_FORMAT);
-  if (Dlg.GetItemStatus(D, ID_CUSTOM)) return 1;
-  return !WasOwn && Format && strcmp(Format, FormatShown) != 0;
+int ChoseOwnFormat(HostDialog D, int WasOwn, const wchar_t *FormatShown) {
+  wchar_t Format[SETTING_TEXT_SIZE];
+  int HasFormat = HostGetText(D, ID_SETTING_FORMAT, Format, SETTING_TEXT_SIZE);
+  if (HostGetState(D, ID_CUSTOM)) return 1;
+  return !WasOwn && HasFormat && wcscmp(Format, FormatShown) != 0;
 }
 
 // The width of the name column: the longest name, that of slot 0 and of an
@@ -79,24 +111,24 @@ int LoadFormatList() {
   ClearEntry(&FormatList[0]);
   FormatList[0].Name = CopyText(MessageText(MSlotZeroName));
   {
-    char Standard[SETTING_TEXT_SIZE];
-    FormatList[0].Format = CopyText(ReadSettingFormat("Menu", Standard, 0));
+    wchar_t Standard[SETTING_TEXT_SIZE];
+    FormatList[0].Format = CopyText(ReadSettingFormat(L"Menu", Standard, 0));
   }
-  const char *Fixed[] = {Msg(MSlotZeroName), Msg(MEmptySlotName)};
-  for (const char *Name : Fixed)
-    if ((int)strlen(Name) > Width) Width = (int)strlen(Name);
+  const wchar_t *Fixed[] = {Msg(MSlotZeroName), Msg(MEmptySlotName)};
+  for (const wchar_t *Name : Fixed)
+    if ((int)wcslen(Name) > Width) Width = (int)wcslen(Name);
   for (int Slot = 1; Slot < SLOT_COUNT; Slot++) {
     FormatEntry *E = &FormatList[Slot];
     ClearEntry(E);
-    HKEY Key = OpenSlotKey(Slot, 0);
+    HostKey Key = OpenSlotKey(Slot, 0);
     if (!Key) continue;
     // Read as the format dialog reads them: a name the dialog shows is listed.
-    char Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
-    if (!ReadTextChecked(Key, "Name", Name, sizeof Name)) continue;
+    wchar_t Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+    if (!HostReadText(Key, L"Name", Name, SETTING_TEXT_SIZE)) continue;
     E->Name = CopyText(Name);
-    int Len = (int)strlen(Name);
+    int Len = (int)wcslen(Name);
     if (Len > Width) Width = Len;
-    ReadText(Key, "Format", Format, sizeof Format);
+    HostReadText(Key, L"Format", Format, SETTING_TEXT_SIZE);
     E->Format = CopyText(Format);
   }
   return Width < NAME_COLUMN_MAX ? Width : NAME_COLUMN_MAX;
@@ -104,110 +136,124 @@ int LoadFormatList() {
 
 // Name into Dest (Width + 1 bytes), cut to Width characters; a cut name ends
 // in "..." so that it is not taken for the whole.
-static void FitName(char *Dest, const char *Name, int Width) {
-  size_t Len = strlen(Name);
+static void FitName(wchar_t *Dest, const wchar_t *Name, int Width) {
+  size_t Len = wcslen(Name);
   if (Len <= (size_t)Width) {
-    memcpy(Dest, Name, Len + 1);
+    memcpy(Dest, Name, (Len + 1) * sizeof(wchar_t));
     return;
   }
-  memcpy(Dest, Name, (size_t)Width - 3);
-  memcpy(Dest + Width - 3, "...", 4);
+  memcpy(Dest, Name, ((size_t)Width - 3) * sizeof(wchar_t));
+  memcpy(Dest + Width - 3, L"...", 4 * sizeof(wchar_t));
 }
 
-static void BuildFormatItems(int Width) {
+static void BuildFormatItems(int Width, HostMenuItem *FormatItems,
+                             wchar_t (*FormatTexts)[MENU_TEXT_SIZE]) {
   int SampleRoom = NAME_AND_SAMPLE - Width;
   if (SampleRoom > SAMPLE_MAX) SampleRoom = SAMPLE_MAX;
-  char Name[NAME_COLUMN_MAX + 1];
+  wchar_t Name[NAME_COLUMN_MAX + 1], Sample[TEXT_BUFFER_SIZE];
   for (int Slot = 0; Slot < SLOT_COUNT; Slot++) {
     FormatEntry *E = &FormatList[Slot];
-    FarMenuItem &Item = FormatItems[Slot];
+    HostMenuItem &Item = FormatItems[Slot];
     if (E->Name) {
-      FormatDateTime(TextBuffer, sizeof TextBuffer, E->Format, NULL);
-      if (strlen(TextBuffer) > (size_t)SampleRoom) TextBuffer[SampleRoom] = 0;
+      FormatDateTime(Sample, TEXT_BUFFER_SIZE, E->Format, NULL);
+      if (wcslen(Sample) > (size_t)SampleRoom) Sample[SampleRoom] = 0;
       FitName(Name, E->Name, Width);
-      BuildFormatMenuText(Item.Text, Slot, Width, Name, TextBuffer);
+      BuildFormatMenuText(FormatTexts[Slot], Slot, Width, Name, Sample);
     } else {
       FitName(Name, Msg(MEmptySlotName), Width);
-      BuildFormatMenuText(Item.Text, Slot, Width, Name, NULL);
+      BuildFormatMenuText(FormatTexts[Slot], Slot, Width, Name, NULL);
     }
-    Item.Selected = Item.Checked = Item.Separator = 0;
+    Item.Text = FormatTexts[Slot];
+    Item.Selected = 0;
   }
 }
 
-static void LoadFormatRecord(DialogHandle D, int Slot) {
-  DWORD Mode;
-  ReadSlotRecord(Slot, Dlg.GetItemData(D, ID_NAME), Dlg.GetItemData(D, ID_FORMAT), &Mode);
-  Dlg.SetRadioStatus(D, ID_INSERT, (Mode & MODE_INSERT) ? 1 : 2);
-  Dlg.SetItemStatus(D, ID_AT_ONCE, (Mode & MODE_AT_ONCE) ? 1 : 0);
-  Dlg.SetItemStatus(D, ID_NO_CALENDAR, (Mode & MODE_NO_CALENDAR) ? 1 : 0);
+static void LoadFormatRecord(HostDialog D, int Slot) {
+  unsigned long Mode;
+  wchar_t Name[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+  int HasName = HostHasItem(D, ID_NAME), HasFormat = HostHasItem(D, ID_FORMAT);
+  ReadSlotRecord(Slot, HasName ? Name : NULL, HasFormat ? Format : NULL, &Mode);
+  if (HasName) HostSetText(D, ID_NAME, Name);
+  if (HasFormat) HostSetText(D, ID_FORMAT, Format);
+  HostSetRadio(D, ID_INSERT, (Mode & MODE_INSERT) ? 1 : 2);
+  HostSetState(D, ID_AT_ONCE, (Mode & MODE_AT_ONCE) ? 1 : 0);
+  HostSetState(D, ID_NO_CALENDAR, (Mode & MODE_NO_CALENDAR) ? 1 : 0);
 }
 
 // Whether a slot holds a name or a format: Del on one that holds neither
 // has nothing to remove.
 static int SlotHoldsFormat(int Slot) {
   if (FormatList[Slot].Name) return 1;
-  char Text[SETTING_TEXT_SIZE];
-  HKEY Key = OpenSlotKey(Slot, 0);
-  return Key && ReadTextChecked(Key, "Format", Text, sizeof Text) && Text[0];
+  wchar_t Text[SETTING_TEXT_SIZE];
+  HostKey Key = OpenSlotKey(Slot, 0);
+  return Key && HostReadText(Key, L"Format", Text, SETTING_TEXT_SIZE) && Text[0];
 }
 
 // Del removes a stored format only when the user says so.
 static int ConfirmDelete(int Slot) {
-  const char *Name = FormatList[Slot].Name ? FormatList[Slot].Name : Msg(MEmptySlotName);
-  const char *Lines[] = {Msg(MDeleteTitle), Name, Msg(MDeleteButton), Msg(MCancel)};
-  return StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Formats", Lines, 4, 2) == 0;
+  const wchar_t *Name = FormatList[Slot].Name ? FormatList[Slot].Name : Msg(MEmptySlotName);
+  const wchar_t *Lines[] = {Msg(MDeleteTitle), Name, Msg(MDeleteButton), Msg(MCancel)};
+  return HostBox(BOX_WARNING, L"Formats", Lines, 4, 2) == 0;
 }
 
-static void SaveFormatRecord(DialogHandle D, int Slot) {
-  HKEY Key = OpenSlotKey(Slot, 1);
-  WriteText(Key, "Name", Dlg.GetItemData(D, ID_NAME));
-  WriteText(Key, "Format", Dlg.GetItemData(D, ID_FORMAT));
-  DWORD Mode = (DWORD)Dlg.GetItemStatus(D, ID_AT_ONCE) +
-               256u * (DWORD)Dlg.GetItemStatus(D, ID_NO_CALENDAR) +
-               65536u * (DWORD)Dlg.GetItemStatus(D, ID_INSERT);
-  WriteNumber(Key, "Mode", Mode);
+static void SaveFormatRecord(HostDialog D, int Slot) {
+  wchar_t Text[SETTING_TEXT_SIZE];
+  HostKey Key = OpenSlotKey(Slot, 1);
+  if (HostGetText(D, ID_NAME, Text, SETTING_TEXT_SIZE)) HostWriteText(Key, L"Name", Text);
+  if (HostGetText(D, ID_FORMAT, Text, SETTING_TEXT_SIZE)) HostWriteText(Key, L"Format", Text);
+  unsigned long Mode = (unsigned long)HostGetState(D, ID_AT_ONCE) +
+                       256u * (unsigned long)HostGetState(D, ID_NO_CALENDAR) +
+                       65536u * (unsigned long)HostGetState(D, ID_INSERT);
+  HostWriteNumber(Key, L"Mode", Mode);
 }
 
 // The format dialog of a slot, however it was opened: Save stores the slot
 // and shows the dialog again; Deliver returns 7, after storing the slot when
 // Editing (opened by Ins or F4 to change the slot); Cancel and Esc return -1,
 // back to the formats menu. Slot 0 has no save item: it is never stored.
-static int RunFormatDialog(DialogHandle D, int Slot, int Editing) {
-  if (Slot == 0) Dlg.HideItem(D, ID_SAVE);
+static int RunFormatDialog(HostDialog D, int Slot, int Editing) {
+  if (Slot == 0) HostHideItem(D, ID_SAVE);
   int R;
   for (;;) {
-    R = Dlg.ShowDialog(D);
+    R = HostShowDialog(D);
     if (R == -1) break;
-    int Saving = Slot != 0 && Dlg.GetItemStatus(D, ID_SAVE);
+    int Saving = Slot != 0 && HostGetState(D, ID_SAVE);
     if (Saving || (Editing && Slot != 0)) SaveFormatRecord(D, Slot);
     if (!Saving) break;
   }
-  if (Slot == 0) Dlg.RestoreItem(D, ID_SAVE);
+  if (Slot == 0) HostRestoreItem(D, ID_SAVE);
   return R == ID_DELIVER ? 7 : -1;
 }
 
-int ShowFormatsMenu(DialogHandle *Main, int *Chosen) {
+int ShowFormatsMenu(HostDialog *Main, int *Chosen) {
   static const int BreakKeys[] = {VK_INSERT, VK_F4, VK_DELETE, 0};
   *Main = NULL;
-  DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), "Main");
+  HostDialog D = HostLoadDialog(MessageText(MDialogFile), "Main");
   if (!D) return -1;
   // Ins before any slot was shown: a new slot inserts by origin, as one
   // never stored does.
-  Dlg.SetRadioStatus(D, ID_INSERT, 1);
+  HostSetRadio(D, ID_INSERT, 1);
+  // The menu's lines: their texts on the heap, a few kilobytes.
+  wchar_t(*FormatTexts)[MENU_TEXT_SIZE] =
+      (wchar_t(*)[MENU_TEXT_SIZE])malloc(SLOT_COUNT * sizeof *FormatTexts);
+  if (!FormatTexts) {
+    HostFreeDialog(D);
+    return -1;
+  }
+  HostMenuItem FormatItems[SLOT_COUNT];
   int Slot = 0;
   for (;;) {
-    BuildFormatItems(LoadFormatList());
+    BuildFormatItems(LoadFormatList(), FormatItems, FormatTexts);
     if (Slot >= 0 && Slot < SLOT_COUNT) FormatItems[Slot].Selected = 1;
     int BreakCode = -1;
-    const char *Title = MessageText(MFormatsTitle), *Bottom = MessageText(MFormatsBottom);
-    Slot = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE, Title, Bottom,
-                            "Formats", BreakKeys, &BreakCode, FormatItems, SLOT_COUNT);
+    const wchar_t *Title = MessageText(MFormatsTitle), *Bottom = MessageText(MFormatsBottom);
+    Slot = HostMenu(Title, Bottom, L"Formats", BreakKeys, &BreakCode, FormatItems, SLOT_COUNT);
     if (Slot < 0 || Slot >= SLOT_COUNT) break;
     int R = -1;
     switch (BreakCode) {
       case -1:  // Enter
         LoadFormatRecord(D, Slot);
-        if (Slot != 0 && Dlg.GetItemStatus(D, ID_AT_ONCE)) R = 7;
+        if (Slot != 0 && HostGetState(D, ID_AT_ONCE)) R = 7;
         else R = RunFormatDialog(D, Slot, 0);
         break;
       case 0:  // Ins: the texts shown last, for a new format
@@ -224,44 +270,51 @@ int ShowFormatsMenu(DialogHandle *Main, int *Chosen) {
         break;
     }
     if (R == 7) {
+      free(FormatTexts);
       *Main = D;
       *Chosen = Slot;
       return 7;
     }
   }
-  Dlg.FreeDialog(D);
+  free(FormatTexts);
+  HostFreeDialog(D);
   return -1;
 }
 
-void ShowSettingsDialog(const char *Name) {
-  DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), Name);
+void ShowSettingsDialog(const wchar_t *Name) {
+  HostDialog D = HostLoadDialog(MessageText(MDialogFile), NarrowName(Name));
   if (!D) return;
-  HKEY Key = OpenAlmanacKey(Name, 1);
+  HostKey Key = HostOpenKey(Name, 1);
   int WasOwn = 0;
-  char Shown[SETTING_TEXT_SIZE] = "";
+  wchar_t Shown[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+  Shown[0] = 0;
   if (Key) {
-    WasOwn = ReadNumber(Key, "Custom") != 0;
-    Dlg.SetRadioStatus(D, ID_STANDARD, WasOwn ? ID_CUSTOM : ID_STANDARD);
+    unsigned long Custom;
+    HostReadNumber(Key, L"Custom", &Custom);
+    WasOwn = Custom != 0;
+    HostSetRadio(D, ID_STANDARD, WasOwn ? ID_CUSTOM : ID_STANDARD);
     // Shown as stored, so that closing the dialog keeps it.
-    char *Format = Dlg.GetItemData(D, ID_SETTING_FORMAT);
-    if (Format) {
-      ReadText(Key, "Format", Format, SETTING_TEXT_SIZE);
+    if (HostHasItem(D, ID_SETTING_FORMAT)) {
+      HostReadText(Key, L"Format", Format, SETTING_TEXT_SIZE);
+      HostSetText(D, ID_SETTING_FORMAT, Format);
       CopySettingText(Shown, Format);
     }
   }
-  int R = Dlg.ShowDialog(D);
+  int R = HostShowDialog(D);
   if (R != -1) {
-    Key = OpenAlmanacKey(Name, 1);
-    WriteNumber(Key, "Custom", (DWORD)ChoseOwnFormat(D, WasOwn, Shown));
-    WriteText(Key, "Format", Dlg.GetItemData(D, ID_SETTING_FORMAT));
+    int Own = ChoseOwnFormat(D, WasOwn, Shown);
+    Key = HostOpenKey(Name, 1);
+    HostWriteNumber(Key, L"Custom", (unsigned long)Own);
+    if (HostGetText(D, ID_SETTING_FORMAT, Format, SETTING_TEXT_SIZE))
+      HostWriteText(Key, L"Format", Format);
   }
-  Dlg.FreeDialog(D);
+  HostFreeDialog(D);
 }
 
 void ShowCalendarFormatDialog() {
-  DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), "Main2");
+  HostDialog D = HostLoadDialog(MessageText(MDialogFile), "Main2");
   if (!D) return;
   LoadFormatRecord(D, CALENDAR_SLOT);
-  if (Dlg.ShowDialog(D) != -1) SaveFormatRecord(D, CALENDAR_SLOT);
-  Dlg.FreeDialog(D);
+  if (HostShowDialog(D) != -1) SaveFormatRecord(D, CALENDAR_SLOT);
+  HostFreeDialog(D);
 }

@@ -1,16 +1,16 @@
 #include "almanac.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
-volatile LONG IndicatorRunning, IndicatorStop, KeptSwitchMode;
-char IndicatorFormat[512];
+volatile long IndicatorRunning, IndicatorStop, KeptSwitchMode;
 
 enum {
   ID_STANDARD = 2, ID_CUSTOM = 3, ID_FORMAT = 4, ID_KEEP_COLOR = 5, ID_TITLE = 6, ID_PAUSE = 7,
   ID_XCOORD = 8, ID_YCOORD = 9, ID_SWITCH = 10, ID_CHOOSE_COLOR = 12, ID_CTRL_OFF = 14
 };
-enum { INDICATOR_LOOK_MS = 5 };
 enum { ID_FOREGROUND = 1, ID_BACKGROUND = 16, ID_ACCEPT_COLOR = 0xF2, ID_SAMPLE = 0xF3 };
 
 static int ModifierState() {
@@ -21,139 +21,149 @@ static int ModifierState() {
   return State;
 }
 
-static DWORD WINAPI IndicatorWorker(LPVOID) {
-  HKEY Key = OpenOwnKey("Indicator");
-  InterlockedExchange(&KeptSwitchMode, (LONG)ReadNumber(Key, "SwitchMode"));
-  // Claimed atomically, so that two workers started together never both show.
-  if (InterlockedCompareExchange(&IndicatorRunning, 1, 0) != 0) {
-    InterlockedExchange(&IndicatorStop, KeptSwitchMode);
-    if (Key) RegCloseKey(Key);
-    return 0;
-  }
-  // A stop request meant for a worker that was already ending must not end
-  // this one at once.
-  InterlockedExchange(&IndicatorStop, 0);
-  DWORD Pause = ReadNumber(Key, "Pause");
-  SHORT XOffset = (SHORT)ReadNumber(Key, "Xcoord"), Row = (SHORT)ReadNumber(Key, "Ycoord");
-  DWORD Title = ReadNumber(Key, "Title"), Custom = ReadNumber(Key, "Custom");
-  WORD Color = (WORD)ReadNumber(Key, "Color");
-  int StartModifiers = ReadNumber(Key, "CtrlOff") ? ModifierState() : 0;
-  const char *Format = MessageText(MIndicatorFormat);
-  if (Custom && Key) {
-    ReadText(Key, "Format", IndicatorFormat, sizeof IndicatorFormat);
-    Format = IndicatorFormat;
-  }
-  if (Key) RegCloseKey(Key);
-  if (!Pause) {
+static unsigned long ReadKeyNumber(HostKey Key, const wchar_t *Name) {
+  unsigned long Value;
+  HostReadNumber(Key, Name, &Value);
+  return Value;
+}
+
+void ReadClockSettings(ClockSettings *S) {
+  HostKey Key = HostOpenKey(L"Indicator", 1);
+  S->SwitchMode = ReadKeyNumber(Key, L"SwitchMode");
+  S->Pause = ReadKeyNumber(Key, L"Pause");
+  S->XOffset = (short)ReadKeyNumber(Key, L"Xcoord");
+  S->Row = (short)ReadKeyNumber(Key, L"Ycoord");
+  S->Title = ReadKeyNumber(Key, L"Title");
+  S->Custom = ReadKeyNumber(Key, L"Custom");
+  S->Color = (unsigned short)ReadKeyNumber(Key, L"Color");
+  S->CtrlOff = ReadKeyNumber(Key, L"CtrlOff");
+  S->Format[0] = 0;
+  if (S->Custom && Key) HostReadText(Key, L"Format", S->Format, SETTING_TEXT_SIZE);
+  else if (const wchar_t *Standard = MessageText(MIndicatorFormat)) CopySettingText(S->Format, Standard);
+  if (!S->Pause) {
     int Found;
     long Ms = ParseLeadingNumber(MessageText(MIndicatorTime), &Found);
-    Pause = Ms > 0 ? (DWORD)Ms : 0;
+    S->Pause = Ms > 0 ? (unsigned long)Ms : 0;
   }
-  if (!Pause) Pause = 1000;
-  HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD Start = GetTickCount();
-  char Text[TEXT_BUFFER_SIZE];
-  FormatDateTime(Text, sizeof Text, Format, NULL);
+  if (!S->Pause) S->Pause = 1000;
+}
+
+struct Clock {
+  DWORD Start, Pause;
+  int StartModifiers, Title, Inside, N;
+  int X, Y;
+  unsigned short Attribute;
+  wchar_t Text[TEXT_BUFFER_SIZE], SavedTitle[TEXT_BUFFER_SIZE];
+  HostCell Saved[TEXT_BUFFER_SIZE], Shown[TEXT_BUFFER_SIZE];
+};
+
+Clock *ClockBegin(const ClockSettings *S) {
+  InterlockedExchange(&KeptSwitchMode, (LONG)S->SwitchMode);
+  // Claimed atomically, so that two clocks started together never both show.
+  if (InterlockedCompareExchange(&IndicatorRunning, 1, 0) != 0) {
+    InterlockedExchange(&IndicatorStop, KeptSwitchMode);
+    return NULL;
+  }
+  // A stop request meant for a clock that was already ending must not end
+  // this one at once.
+  InterlockedExchange(&IndicatorStop, 0);
+  // One clock at a time (the claim above), its record on the heap.
+  Clock *C = (Clock *)malloc(sizeof *C);
+  if (!C) {
+    ClockEnd(NULL);
+    return NULL;
+  }
+  C->StartModifiers = S->CtrlOff ? ModifierState() : 0;
+  C->Pause = S->Pause;
+  C->Start = GetTickCount();
+  FormatDateTime(C->Text, TEXT_BUFFER_SIZE, S->Format, NULL);
   // One line of cells: line breaks and tabs show as blanks.
-  for (char *C = Text; *C; C++)
-    if (*C == '\n' || *C == '\r' || *C == '\t') *C = ' ';
-  DWORD N = (DWORD)strlen(Text);
+  for (wchar_t *T = C->Text; *T; T++)
+    if (*T == '\n' || *T == '\r' || *T == '\t') *T = ' ';
+  C->N = (int)wcslen(C->Text);
   // Nothing to show: nothing to draw over or put back.
-  if (N) {
-    char SavedTitle[TEXT_BUFFER_SIZE] = "";
-    if (Title) {
-      GetConsoleTitleA(SavedTitle, sizeof SavedTitle);
-      SetConsoleTitleA(Text);
-    }
-    CONSOLE_SCREEN_BUFFER_INFO Info;
-    memset(&Info, 0, sizeof Info);
-    GetConsoleScreenBufferInfo(Out, &Info);
-    COORD At;
-    At.X = (SHORT)(Info.dwSize.X - (SHORT)N - XOffset);
-    At.Y = Row;
-    // Cells are read and written with their characters and colours together:
-    // a paint of the host between two separate reads would be lost.
-    CHAR_INFO Saved[TEXT_BUFFER_SIZE], Now[TEXT_BUFFER_SIZE];
-    memset(Saved, 0, sizeof Saved);
-    COORD Size = {(SHORT)N, 1}, Origin = {0, 0};
-    SMALL_RECT Rect = {At.X, At.Y, (SHORT)(At.X + N - 1), At.Y};
-    // A text that does not lie wholly inside the buffer is not shown at all.
-    bool Inside = At.X >= 0 && At.Y >= 0 && At.Y < Info.dwSize.Y && At.X + (LONG)N <= Info.dwSize.X;
-    if (!Inside || !ReadConsoleOutputA(Out, Saved, Size, Origin, &Rect))
-      for (DWORD I = 0; I < N; I++) Saved[I].Char.AsciiChar = ' ';
-    WORD Attribute = Color ? Color : Saved[0].Attributes;
-    CHAR_INFO Shown[TEXT_BUFFER_SIZE];
-    for (DWORD I = 0; I < N; I++) {
-      Shown[I].Char.AsciiChar = Text[I];
-      Shown[I].Attributes = Attribute;
-    }
-    for (;;) {
-      Rect.Left = At.X, Rect.Top = Rect.Bottom = At.Y, Rect.Right = (SHORT)(At.X + N - 1);
-      bool Changed = false;
-      if (Inside && ReadConsoleOutputA(Out, Now, Size, Origin, &Rect)) {
-        DWORD Got = (DWORD)(Rect.Right - Rect.Left + 1);
-        // What the host painted over the text becomes what is put back.
-        for (DWORD I = 0; I < Got && I < N; I++)
-          if (Now[I].Char.AsciiChar != Text[I] || Now[I].Attributes != Attribute) {
-            Saved[I] = Now[I];
-            Changed = true;
-          }
-      }
-      if (Changed) {
-        Rect.Left = At.X, Rect.Top = Rect.Bottom = At.Y, Rect.Right = (SHORT)(At.X + N - 1);
-        WriteConsoleOutputA(Out, Shown, Size, Origin, &Rect);
-      }
-      if (GetTickCount() - Start > Pause || IndicatorStop ||
-          (StartModifiers && ModifierState() != StartModifiers))
-        break;
-      // A few milliseconds between two looks: a paint of the host is still
-      // repaired well within 20 ms, and the worker leaves the processor idle.
-      Sleep(INDICATOR_LOOK_MS);
-    }
-    Rect.Left = At.X, Rect.Top = Rect.Bottom = At.Y, Rect.Right = (SHORT)(At.X + N - 1);
-    if (Inside) WriteConsoleOutputA(Out, Saved, Size, Origin, &Rect);
-    if (Title) SetConsoleTitleA(SavedTitle);
+  if (!C->N) {
+    ClockEnd(C);
+    return NULL;
   }
+  C->Title = S->Title != 0;
+  C->SavedTitle[0] = 0;
+  if (C->Title) {
+    HostGetTitle(C->SavedTitle, TEXT_BUFFER_SIZE);
+    HostSetTitle(C->Text);
+  }
+  int Width = 0, Height = 0;
+  HostConsoleSize(&Width, &Height);
+  C->X = (short)(Width - (short)C->N - (short)S->XOffset);
+  C->Y = (short)S->Row;
+  // Cells are read and written with their characters and colours together:
+  // a paint of the host between two separate reads would be lost.
+  memset(C->Saved, 0, sizeof C->Saved);
+  // A text that does not lie wholly inside the buffer is not shown at all.
+  C->Inside = C->X >= 0 && C->Y >= 0 && C->Y < Height && C->X + C->N <= Width;
+  if (!C->Inside || !HostReadCells(C->X, C->Y, C->Saved, C->N))
+    for (int I = 0; I < C->N; I++) C->Saved[I].Char = ' ';
+  C->Attribute = S->Color ? (unsigned short)S->Color : C->Saved[0].Attributes;
+  for (int I = 0; I < C->N; I++) {
+    C->Shown[I].Char = C->Text[I];
+    C->Shown[I].Attributes = C->Attribute;
+  }
+  return C;
+}
+
+int ClockLook(Clock *C) {
+  HostCell Now[TEXT_BUFFER_SIZE];
+  bool Changed = false;
+  int Got = C->Inside ? HostReadCells(C->X, C->Y, Now, C->N) : 0;
+  if (Got) {
+    // What the host painted over the text becomes what is put back.
+    for (int I = 0; I < Got && I < C->N; I++)
+      if (Now[I].Char != C->Text[I] || Now[I].Attributes != C->Attribute) {
+        C->Saved[I] = Now[I];
+        Changed = true;
+      }
+  }
+  if (Changed) HostWriteCells(C->X, C->Y, C->Shown, C->N);
+  return !(GetTickCount() - C->Start > C->Pause || IndicatorStop ||
+           (C->StartModifiers && ModifierState() != C->StartModifiers));
+}
+
+void ClockEnd(Clock *C) {
+  if (C && C->N) {
+    if (C->Inside) HostWriteCells(C->X, C->Y, C->Saved, C->N);
+    if (C->Title) HostSetTitle(C->SavedTitle);
+  }
+  free(C);
   InterlockedExchange(&IndicatorStop, 0);
   InterlockedExchange(&IndicatorRunning, 0);
-  return 0;
 }
 
-// The worker holds a reference to the library, so that unloading it while
-// the text is shown cannot pull the code away under the running thread.
-static DWORD WINAPI IndicatorThread(LPVOID Module) {
-  IndicatorWorker(NULL);
-  FreeLibraryAndExitThread((HMODULE)Module, 0);
-  return 0;
+void ClockRun(const ClockSettings *S) {
+  Clock *C = ClockBegin(S);
+  if (!C) return;
+  // A few milliseconds between two looks: a paint of the host is still
+  // repaired well within 20 ms, and the clock leaves the processor idle.
+  while (ClockLook(C)) Sleep(CLOCK_LOOK_MS);
+  ClockEnd(C);
 }
 
-void StartIndicator() {
-  // Loading the library by its own path adds the reference; unlike
-  // GetModuleHandleEx this works on Windows 2000 as well.
-  char Path[MAX_PATH];
-  DWORD Length = GetModuleFileNameA(ModuleHandle, Path, sizeof Path);
-  if (Length == 0 || Length >= sizeof Path) return;
-  HMODULE Self = LoadLibraryA(Path);
-  if (!Self) return;
-  HANDLE Thread = CreateThread(NULL, 1024, IndicatorThread, Self, 0, NULL);
-  if (Thread) CloseHandle(Thread);
-  else FreeLibrary(Self);
+static void SetNumberText(HostDialog D, int Id, HostKey Key, const wchar_t *Name) {
+  char Number[16];
+  snprintf(Number, sizeof Number, "%lu", ReadKeyNumber(Key, Name));
+  wchar_t Text[16];
+  AsciiToWide(Text, 16, Number);
+  HostSetText(D, Id, Text);
 }
 
-static void SetNumberText(DialogHandle D, int Id, HKEY Key, const char *Name) {
-  char Text[16];
-  snprintf(Text, sizeof Text, "%lu", (unsigned long)ReadNumber(Key, Name));
-  SetItemText(D, Id, Text);
-}
-
-static void StoreNumberText(DialogHandle D, int Id, HKEY Key, const char *Name) {
+static void StoreNumberText(HostDialog D, int Id, HostKey Key, const wchar_t *Name) {
+  wchar_t Text[SETTING_TEXT_SIZE];
   int Found;
-  long Value = ParseLeadingNumber(Dlg.GetItemData(D, Id), &Found);
-  if (Found) WriteNumber(Key, Name, (DWORD)Value);
+  long Value = ParseLeadingNumber(HostGetText(D, Id, Text, SETTING_TEXT_SIZE) ? Text : NULL, &Found);
+  if (Found) HostWriteNumber(Key, Name, (unsigned long)Value);
 }
 
 // Whether Text is a whole number from 0 to Most, blanks around it allowed.
-static int IsNumberUpTo(const char *Text, long Most) {
+static int IsNumberUpTo(const wchar_t *Text, long Most) {
   while (*Text == ' ') Text++;
   long long Value = 0;
   int Digits = 0;
@@ -167,26 +177,27 @@ static int IsNumberUpTo(const char *Text, long Most) {
 // and Y keep the text, formatted now, wholly on the console's screen buffer
 // (at most 32767 without a console: they are kept as 16 bits). OnScreen
 // tells whether the screen bounded them.
-static void NumberBounds(DialogHandle D, int WasOwn, const char *Shown, long *MostX,
+static void NumberBounds(HostDialog D, int WasOwn, const wchar_t *Shown, long *MostX,
                          long *MostY, int *OnScreen) {
   *MostX = *MostY = 32767;
-  CONSOLE_SCREEN_BUFFER_INFO Info;
-  *OnScreen = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &Info) != 0;
+  int Width, Height;
+  *OnScreen = HostConsoleSize(&Width, &Height);
   if (!*OnScreen) return;
-  const char *Format = Msg(MIndicatorFormat);
-  if (ChoseOwnFormat(D, WasOwn, Shown) && Dlg.GetItemData(D, ID_FORMAT))
-    Format = Dlg.GetItemData(D, ID_FORMAT);
-  char Text[TEXT_BUFFER_SIZE];
-  FormatDateTime(Text, sizeof Text, Format, NULL);
-  long Length = (long)strlen(Text);
-  *MostX = Info.dwSize.X - (Length ? Length : 1);
+  wchar_t Own[SETTING_TEXT_SIZE];
+  const wchar_t *Format = Msg(MIndicatorFormat);
+  if (ChoseOwnFormat(D, WasOwn, Shown) && HostGetText(D, ID_FORMAT, Own, SETTING_TEXT_SIZE))
+    Format = Own;
+  wchar_t Text[TEXT_BUFFER_SIZE];
+  FormatDateTime(Text, TEXT_BUFFER_SIZE, Format, NULL);
+  long Length = (long)wcslen(Text);
+  *MostX = Width - (Length ? Length : 1);
   if (*MostX < 0) *MostX = 0;
-  *MostY = Info.dwSize.Y > 0 ? Info.dwSize.Y - 1 : 0;
+  *MostY = Height > 0 ? Height - 1 : 0;
 }
 
 // The pause, X and Y as typed: 0 when each is a number the time can be
 // shown with, else the item at fault, after a box that says what it takes.
-static int RefuseNumbers(DialogHandle D, int WasOwn, const char *Shown) {
+static int RefuseNumbers(HostDialog D, int WasOwn, const wchar_t *Shown) {
   long MostX, MostY;
   int OnScreen;
   NumberBounds(D, WasOwn, Shown, &MostX, &MostY, &OnScreen);
@@ -197,94 +208,103 @@ static int RefuseNumbers(DialogHandle D, int WasOwn, const char *Shown) {
                 {ID_XCOORD, MXcoordRefused, MostX},
                 {ID_YCOORD, MYcoordRefused, MostY}};
   for (auto &F : Fields) {
-    const char *Text = Dlg.GetItemData(D, F.Id);
+    wchar_t Text[SETTING_TEXT_SIZE];
     // A dialog file without the item stores nothing for it.
-    if (!Text || IsNumberUpTo(Text, F.Most)) continue;
-    char Line[TEXT_BUFFER_SIZE * 2];
-    if (F.Id == ID_PAUSE) snprintf(Line, sizeof Line, "%s", Msg(F.Message));
-    else snprintf(Line, sizeof Line, "%s %ld.", Msg(F.Message), F.Most);
-    const char *Lines[4];
+    if (!HostGetText(D, F.Id, Text, SETTING_TEXT_SIZE) || IsNumberUpTo(Text, F.Most)) continue;
+    wchar_t Line[TEXT_BUFFER_SIZE * 2];
+    const wchar_t *Said = Msg(F.Message);
+    size_t N = 0;
+    while (Said[N] && N + 1 < TEXT_BUFFER_SIZE * 2) Line[N] = Said[N], N++;
+    if (F.Id != ID_PAUSE) {
+      char Most[24];
+      int Digits = snprintf(Most, sizeof Most, " %ld.", F.Most);
+      for (int I = 0; I < Digits && N + 1 < TEXT_BUFFER_SIZE * 2; I++) Line[N++] = (wchar_t)Most[I];
+    }
+    Line[N] = 0;
+    const wchar_t *Lines[4];
     int Count = 0;
     Lines[Count++] = Msg(MIndicatorTitle);
     Lines[Count++] = Line;
     if (F.Id != ID_PAUSE && OnScreen) Lines[Count++] = Msg(MOnScreenRefused);
     Lines[Count++] = Msg(MOk);
-    StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Indicator", Lines, Count, 1);
+    HostBox(BOX_WARNING, L"Indicator", Lines, Count, 1);
     return F.Id;
   }
   return 0;
 }
 
 void ShowIndicatorSettings() {
-  DialogHandle D = LoadAlmanacDialog(MessageText(MDialogFile), "Indicator");
-  DialogHandle ColorDialog = LoadAlmanacDialog("color.dlg", "Color Select");
+  HostDialog D = HostLoadDialog(MessageText(MDialogFile), "Indicator");
+  HostDialog ColorDialog = HostLoadDialog(L"color.dlg", "Color Select");
   if (!D) {
-    if (ColorDialog) Dlg.FreeDialog(ColorDialog);
+    if (ColorDialog) HostFreeDialog(ColorDialog);
     return;
   }
-  DWORD Color = 0;
-  HKEY Key = OpenAlmanacKey("Indicator", 1);
+  unsigned long Color = 0;
+  HostKey Key = HostOpenKey(L"Indicator", 1);
   int WasOwn = 0;
-  char Shown[SETTING_TEXT_SIZE] = "";
+  wchar_t Shown[SETTING_TEXT_SIZE], Format[SETTING_TEXT_SIZE];
+  Shown[0] = 0;
   if (Key) {
-    WasOwn = ReadNumber(Key, "Custom") != 0;
-    Dlg.SetRadioStatus(D, ID_STANDARD, WasOwn ? ID_CUSTOM : ID_STANDARD);
-    Dlg.SetItemStatus(D, ID_TITLE, ReadNumber(Key, "Title") != 0);
-    Color = ReadNumber(Key, "Color");
-    DWORD Switch = ReadNumber(Key, "SwitchMode");
-    Dlg.SetItemStatus(D, ID_SWITCH, Switch != 0);
+    WasOwn = ReadKeyNumber(Key, L"Custom") != 0;
+    HostSetRadio(D, ID_STANDARD, WasOwn ? ID_CUSTOM : ID_STANDARD);
+    HostSetState(D, ID_TITLE, ReadKeyNumber(Key, L"Title") != 0);
+    Color = ReadKeyNumber(Key, L"Color");
+    unsigned long Switch = ReadKeyNumber(Key, L"SwitchMode");
+    HostSetState(D, ID_SWITCH, Switch != 0);
     InterlockedExchange(&KeptSwitchMode, (LONG)Switch);
-    Dlg.SetItemStatus(D, ID_CTRL_OFF, ReadNumber(Key, "CtrlOff") != 0);
+    HostSetState(D, ID_CTRL_OFF, ReadKeyNumber(Key, L"CtrlOff") != 0);
     // Shown as stored, so that closing the dialog keeps them.
-    char *Format = Dlg.GetItemData(D, ID_FORMAT);
-    if (Format) {
-      ReadText(Key, "Format", Format, SETTING_TEXT_SIZE);
+    if (HostHasItem(D, ID_FORMAT)) {
+      HostReadText(Key, L"Format", Format, SETTING_TEXT_SIZE);
+      HostSetText(D, ID_FORMAT, Format);
       CopySettingText(Shown, Format);
     }
-    SetNumberText(D, ID_PAUSE, Key, "Pause");
-    SetNumberText(D, ID_XCOORD, Key, "Xcoord");
-    SetNumberText(D, ID_YCOORD, Key, "Ycoord");
+    SetNumberText(D, ID_PAUSE, Key, L"Pause");
+    SetNumberText(D, ID_XCOORD, Key, L"Xcoord");
+    SetNumberText(D, ID_YCOORD, Key, L"Ycoord");
   }
   for (;;) {
-    if (Dlg.ShowDialog(D) == -1) break;
-    if (Dlg.GetItemStatus(D, ID_CHOOSE_COLOR) && ColorDialog) {
+    if (HostShowDialog(D) == -1) break;
+    if (HostGetState(D, ID_CHOOSE_COLOR) && ColorDialog) {
       int Foreground = Color & 0x0F, Background = Color & 0xF0;
       if (!Color) Background = 0x30;
-      Dlg.SetRadioStatus(D, ID_KEEP_COLOR, ID_KEEP_COLOR);
-      Dlg.SetRadioStatus(ColorDialog, ID_FOREGROUND, Foreground);
-      Dlg.SetRadioStatus(ColorDialog, ID_BACKGROUND, Background);
+      HostSetRadio(D, ID_KEEP_COLOR, ID_KEEP_COLOR);
+      HostSetRadio(ColorDialog, ID_FOREGROUND, Foreground);
+      HostSetRadio(ColorDialog, ID_BACKGROUND, Background);
       int R;
       do {
-        Dlg.SetItemColor(ColorDialog, ID_SAMPLE, Foreground + Background);
-        R = Dlg.ShowDialog(ColorDialog);
-        Foreground = Dlg.GetRadioStatus(ColorDialog, ID_FOREGROUND);
-        Background = Dlg.GetRadioStatus(ColorDialog, ID_BACKGROUND);
+        HostSetColor(ColorDialog, ID_SAMPLE, Foreground + Background);
+        R = HostShowDialog(ColorDialog);
+        Foreground = HostGetRadio(ColorDialog, ID_FOREGROUND);
+        Background = HostGetRadio(ColorDialog, ID_BACKGROUND);
       } while (R != ID_ACCEPT_COLOR && R != -1);
-      if (R == ID_ACCEPT_COLOR) Color = (DWORD)(Foreground + Background);
+      if (R == ID_ACCEPT_COLOR) Color = (unsigned long)(Foreground + Background);
       continue;
     }
     // A number the time cannot be shown with is refused; the dialog shows
     // again with what was typed, on the field at fault.
     if (int Refused = RefuseNumbers(D, WasOwn, Shown)) {
-      Dlg.SetItemFocus(D, Refused);
+      HostSetFocus(D, Refused);
       continue;
     }
-    Key = OpenAlmanacKey("Indicator", 1);
+    int Own = ChoseOwnFormat(D, WasOwn, Shown);
+    Key = HostOpenKey(L"Indicator", 1);
     if (Key) {
-      WriteNumber(Key, "Custom", (DWORD)ChoseOwnFormat(D, WasOwn, Shown));
-      WriteText(Key, "Format", Dlg.GetItemData(D, ID_FORMAT));
-      WriteNumber(Key, "Title", (DWORD)Dlg.GetItemStatus(D, ID_TITLE));
-      WriteNumber(Key, "Color", Color);
-      StoreNumberText(D, ID_PAUSE, Key, "Pause");
-      StoreNumberText(D, ID_XCOORD, Key, "Xcoord");
-      StoreNumberText(D, ID_YCOORD, Key, "Ycoord");
-      DWORD Switch = (DWORD)Dlg.GetItemStatus(D, ID_SWITCH);
-      WriteNumber(Key, "SwitchMode", Switch);
+      HostWriteNumber(Key, L"Custom", (unsigned long)Own);
+      if (HostGetText(D, ID_FORMAT, Format, SETTING_TEXT_SIZE)) HostWriteText(Key, L"Format", Format);
+      HostWriteNumber(Key, L"Title", (unsigned long)HostGetState(D, ID_TITLE));
+      HostWriteNumber(Key, L"Color", Color);
+      StoreNumberText(D, ID_PAUSE, Key, L"Pause");
+      StoreNumberText(D, ID_XCOORD, Key, L"Xcoord");
+      StoreNumberText(D, ID_YCOORD, Key, L"Ycoord");
+      unsigned long Switch = (unsigned long)HostGetState(D, ID_SWITCH);
+      HostWriteNumber(Key, L"SwitchMode", Switch);
       InterlockedExchange(&KeptSwitchMode, (LONG)Switch);
-      WriteNumber(Key, "CtrlOff", (DWORD)Dlg.GetItemStatus(D, ID_CTRL_OFF));
+      HostWriteNumber(Key, L"CtrlOff", (unsigned long)HostGetState(D, ID_CTRL_OFF));
     }
     break;
   }
-  Dlg.FreeDialog(D);
-  if (ColorDialog) Dlg.FreeDialog(ColorDialog);
+  HostFreeDialog(D);
+  if (ColorDialog) HostFreeDialog(ColorDialog);
 }

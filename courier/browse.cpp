@@ -10,7 +10,6 @@
 enum {
   ENUM_BUFFER_SIZE = 32768,
   LIST_STEP = 100,
-  ACCOUNT_NAME_SIZE = 256,
   WIDE_NAME_SIZE = 512,
   // Real networks nest a few levels (provider, domain, server); a provider
   // that lists containers without end must not exhaust the host's stack.
@@ -18,22 +17,22 @@ enum {
 };
 
 struct AddressList {
-  FarMenuItem *Items;
+  HostMenuItem *Items;
   int Count, Capacity;
   bool Failed;  // a resize failed: the list stays without entries
 };
 
-// Name is ANSI, null for a separator.
-static void AddMenuEntry(const char *Name, AddressList *List) {
+// Name is null for a separator.
+static void AddMenuEntry(const wchar_t *Name, AddressList *List) {
   if (List->Failed) return;
   if (Name) {
     if (Name[0] == '\\' && Name[1] == '\\') Name += 2;
     // A cut name would be sent to someone else: such names are left out.
-    if (strlen(Name) > MENU_TEXT_MAX) return;
+    if (TextLength(Name) > MENU_TEXT_MAX) return;
   }
   if (List->Count + 1 > List->Capacity) {
-    FarMenuItem *Grown = (FarMenuItem *)ResizeBlock(
-        List->Items, (size_t)(List->Capacity + LIST_STEP) * sizeof(FarMenuItem));
+    HostMenuItem *Grown = (HostMenuItem *)ResizeBlock(
+        List->Items, (size_t)(List->Capacity + LIST_STEP) * sizeof(HostMenuItem));
     if (!Grown) {
       ReleaseBlock(List->Items);
       List->Items = NULL;
@@ -44,11 +43,10 @@ static void AddMenuEntry(const char *Name, AddressList *List) {
     List->Items = Grown;
     List->Capacity += LIST_STEP;
   }
-  FarMenuItem &Entry = List->Items[List->Count++];
+  HostMenuItem &Entry = List->Items[List->Count++];
   memset(&Entry, 0, sizeof Entry);
   if (Name) {
-    CopyText(Entry.Text, Name, sizeof Entry.Text);
-    CharToOemA(Entry.Text, Entry.Text);
+    CopyText(Entry.Text, Name, MENU_TEXT_SIZE);
   } else {
     Entry.Separator = 1;
   }
@@ -56,6 +54,12 @@ static void AddMenuEntry(const char *Name, AddressList *List) {
   bool HasSelected = false;
   for (int I = 0; I < List->Count - 1 && !HasSelected; I++) HasSelected = List->Items[I].Selected;
   Entry.Selected = !HasSelected && !Entry.Separator;
+}
+
+// A name the network gave in the ANSI code page.
+static void AddAnsiEntry(const char *Name, AddressList *List) {
+  WCHAR Wide[WIDE_NAME_SIZE];
+  if (MultiByteToWideChar(CP_ACP, 0, Name, -1, Wide, WIDE_NAME_SIZE) > 0) AddMenuEntry(Wide, List);
 }
 
 // The containers being walked, innermost first.
@@ -95,7 +99,7 @@ static int EnumServers(NETRESOURCEA *Start, AddressList *List, const ContainerPa
           Status = (DWORD)EnumServers(&R, List, &Here);
       }
       else if (R.dwDisplayType == RESOURCEDISPLAYTYPE_SERVER && R.lpRemoteName)
-        AddMenuEntry(R.lpRemoteName, List);
+        AddAnsiEntry(R.lpRemoteName, List);
     }
   } while (Status == NO_ERROR);
   WNetCloseEnum(Enum);
@@ -113,13 +117,8 @@ static NET_API_STATUS EnumUsers(const WCHAR *Server, AddressList *List) {
                          &Total, &Resume);
     if ((Status == NERR_Success || Status == ERROR_MORE_DATA) && Buffer) {
       const USER_INFO_0 *Users = (const USER_INFO_0 *)Buffer;
-      for (DWORD I = 0; I < Read; I++) {
-        char Name[ACCOUNT_NAME_SIZE];
-        if (Users[I].usri0_name &&
-            WideCharToMultiByte(CP_ACP, 0, Users[I].usri0_name, -1, Name, sizeof Name, NULL,
-                                NULL) > 0)
-          AddMenuEntry(Name, List);
-      }
+      for (DWORD I = 0; I < Read; I++)
+        if (Users[I].usri0_name) AddMenuEntry(Users[I].usri0_name, List);
     }
     if (Buffer) NetApiBufferFree(Buffer);
     // A server that asks for more but hands over nothing would keep us here.
@@ -138,34 +137,39 @@ static NET_API_STATUS EnumDomainUsers(const WCHAR *Domain, AddressList *List) {
 
 // The sources text stays as it is: every press of the browse button lists
 // the same sources.
-static void BuildAddressList(const char *Sources, AddressList *List) {
+static void BuildAddressList(const wchar_t *Sources, AddressList *List) {
   Warning Busy(MReadingNetwork);
   if (!Sources[0]) {
     EnumServers(NULL, List);
     return;
   }
-  const char *Cursor = Sources;
+  const wchar_t *Cursor = Sources;
   bool Followed;
   do {
-    char Name[DOMAINS_SIZE];
+    wchar_t Name[DOMAINS_SIZE];
     WCHAR Wide[WIDE_NAME_SIZE];
-    switch (TakeSource(&Cursor, Name, sizeof Name, &Followed)) {
+    switch (TakeSource(&Cursor, Name, DOMAINS_SIZE, &Followed)) {
       case SOURCE_CONTAINER: {
+        // The network's own names are in the ANSI code page.
+        char Ansi[DOMAINS_SIZE * 2];
+        if (!WideCharToMultiByte(CP_ACP, 0, Name, -1, Ansi, sizeof Ansi, NULL, NULL)) break;
         NETRESOURCEA Container;
         memset(&Container, 0, sizeof Container);
         Container.dwUsage = RESOURCEUSAGE_CONTAINER;
-        Container.lpRemoteName = Name;
+        Container.lpRemoteName = Ansi;
         EnumServers(&Container, List);
         break;
       }
       case SOURCE_SERVER_USERS:
-        Wide[0] = Wide[1] = L'\\';
-        if (MultiByteToWideChar(CP_OEMCP, MB_PRECOMPOSED, Name, -1, Wide + 2, WIDE_NAME_SIZE - 2))
+        // A name too long to go behind the backslashes is not queried.
+        if (TextLength(Name) + 2 < WIDE_NAME_SIZE - 1) {
+          Wide[0] = Wide[1] = L'\\';
+          CopyText(Wide + 2, Name, WIDE_NAME_SIZE - 2);
           EnumUsers(Wide, List);
+        }
         break;
       case SOURCE_DOMAIN_USERS:
-        if (MultiByteToWideChar(CP_OEMCP, MB_PRECOMPOSED, Name, -1, Wide, WIDE_NAME_SIZE))
-          EnumDomainUsers(Wide, List);
+        EnumDomainUsers(Name, List);
         break;
       case SOURCE_NONE:
         break;
@@ -180,15 +184,13 @@ static bool HasNames(const AddressList &List) {
   return false;
 }
 
-static void ShowAddressMenu(char *Recipients, AddressList &List) {
-  static const int BreakKeys[] = {VK_SPACE, 0};
+static void ShowAddressMenu(wchar_t *Recipients, AddressList &List) {
   for (;;) {
-    int BreakCode = -1;
-    int Chosen = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_AUTOHIGHLIGHT, "",
-                                  GetMessageText(MAddressBottom), "Sources", BreakKeys, &BreakCode,
-                                  List.Items, List.Count);
+    bool Space = false;
+    int Chosen = HostRunMenu(WINDOW_ADDRESSES, GetMessageText(MAddressBottom), "Sources",
+                             List.Items, List.Count, &Space);
     if (Chosen < 0 || Chosen >= List.Count) return;
-    if (BreakCode < 0) {
+    if (!Space) {
       JoinMarkedNames(Recipients, List.Items, List.Count, Chosen);
       return;
     }
@@ -198,7 +200,7 @@ static void ShowAddressMenu(char *Recipients, AddressList &List) {
   }
 }
 
-void ChooseRecipients(char *Recipients, const char *Sources) {
+void ChooseRecipients(wchar_t *Recipients, const wchar_t *Sources) {
   AddressList List;
   memset(&List, 0, sizeof List);
   BuildAddressList(Sources, &List);

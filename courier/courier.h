@@ -1,25 +1,15 @@
-// What Courier's parts share: the kept startup information, the key of its
-// settings, message numbers, the error box, the busy notice, dialog tables
-// and the registry routines.
+// What Courier's parts share: message numbers, the error box, the busy
+// notice, dialog tables, held blocks and the settings.
 #ifndef COURIER_COURIER_H
 #define COURIER_COURIER_H
 
-#include "host/far.h"
+#include "host.h"
 
 #include <windows.h>
 
-enum { PLUGIN_KEY_PATH_SIZE = 80, RECIPIENTS_SIZE = 513, DOMAINS_SIZE = 512 };
+enum { RECIPIENTS_SIZE = 513, DOMAINS_SIZE = 512 };
 
-extern PluginStartupInfo StartupInfo;
-extern char PluginKeyPath[PLUGIN_KEY_PATH_SIZE];  // empty when RootKey did not fit
-extern char LastRecipients[RECIPIENTS_SIZE];
-// The host's services for dialogs with a procedure; all null in a host
-// without them.
-struct HostDialogServices {
-  FARAPIDIALOGEX DialogEx;
-  FARAPISENDDLGMESSAGE SendDlgMessage, DefaultDlgProc;
-};
-extern HostDialogServices DialogServices;
+extern wchar_t LastRecipients[RECIPIENTS_SIZE];
 
 // Message numbers of the language file.
 enum {
@@ -56,7 +46,7 @@ enum {
   MNoReasonText = 30,
 };
 
-const char *GetMessageText(int MsgNumber);
+const wchar_t *GetMessageText(int MsgNumber);
 void ShowError(int MsgNumber, int HintNumber);
 // A box that says why nothing happened; HintNumber 0 for no second line.
 void ShowNotice(int MsgNumber, int HintNumber);
@@ -72,7 +62,6 @@ private:
   Warning(const Warning &);
   Warning &operator=(const Warning &);
   void *SavedScreen;
-  const char *Lines[2];
 };
 void RestoreBusyNotices();
 
@@ -80,13 +69,13 @@ void RestoreBusyNotices();
 // other value the address of a literal text.
 struct PackedDialogItem {
   unsigned char Type, X1, Y1, X2, Y2, Focus;
-  INT_PTR Selected;
-  DWORD Flags;
+  const char *History;
+  unsigned Flags;
   unsigned char DefaultButton;
   INT_PTR Data;
 };
 enum { MESSAGE_NUMBER_LIMIT = 2000 };
-void ExpandDialogItems(const PackedDialogItem *Packed, FarDialogItem *Items, int Count);
+void ExpandDialogItems(const PackedDialogItem *Packed, HostDialogItem *Items, int Count);
 
 // Blocks the dialog holds. A failure jumps past their release; OpenPlugin's
 // handler then releases what is left (ReleaseHeldBlocks).
@@ -100,11 +89,11 @@ void *ResizeBlock(void *Block, size_t Size);
 void ReleaseBlock(void *Block);
 void ReleaseHeldBlocks();
 
-int ReadStringSetting(HKEY Root, const char *SubKey, const char *ValueName, char *Buffer,
-                      const char *Default, DWORD Size);
-void WriteStringSetting(HKEY Root, const char *SubKey, const char *ValueName, const char *Text);
-HKEY CreatePluginKey(HKEY Root, const char *SubKey);
-HKEY OpenPluginKey(HKEY Root, const char *SubKey);
+// The settings' names.
+extern const char SourcesSetting[];    // "Domains"
+extern const char RouteSetting[];      // "Route"
+// "COURIER_message0" to "9".
+const char *HistoryValueName(int Entry);
 
 // "Route": 0 sends through the messenger only, 1 (the default, and what any
 // other stored value means) tries the sessions route when the messenger is
@@ -119,17 +108,25 @@ void EndSessionRoute();
 // The error box of a failed send: the recipient Name (NameLen bytes), the
 // system's reason for Status, and the recipients not tried (Rest, may be
 // empty).
-void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *Rest);
+void ShowSendError(const wchar_t *Name, size_t NameLen, DWORD Status, const wchar_t *Rest);
 
 // The message dialog; 1 when the message reached every recipient.
-int RunMessageDialog(const char *Sources);
+int RunMessageDialog(const wchar_t *Sources);
 // After a failure inside the dialog: keeps its recipients and text for the
 // next opening (no host calls, no allocation; the items must not have been
 // released yet); true when there was text. The history gets the text with
 // KeepUnsentMessageInHistory.
 bool KeepUnsentMessage();
 void KeepUnsentMessageInHistory();
-// The browse button: may rewrite Recipients (LINE_SIZE bytes).
-void ChooseRecipients(char *Recipients, const char *Sources);
+// The browse button: may rewrite Recipients (LINE_SIZE characters).
+void ChooseRecipients(wchar_t *Recipients, const wchar_t *Sources);
+// The configuration dialog; 1 when it was closed with OK.
+int ConfigureCourier();
+// What the menu item opens: the message dialog with the stored sources; 1
+// when the message reached every recipient.
+int OpenCourier();
+// After a failure inside OpenCourier: the screen restored, what was typed
+// kept, the error box.
+void RecoverFromFailure();
 
 #endif

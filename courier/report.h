@@ -20,10 +20,11 @@ enum {
 // remote computer has no RPC server for it, or the call is not supported.
 bool MessengerIsAbsent(unsigned long Code);
 
-// Label, a blank and Text (its first TextLen bytes, or up to its end when
+// Label, a blank and Text (its first TextLen characters, or up to its end when
 // TextLen is -1) in Line, cut to REPORT_LINE_MAX characters; a cut line ends
 // in "...".
 void ComposeReportLine(char *Line, const char *Label, const char *Text, size_t TextLen);
+void ComposeReportLine(wchar_t *Line, const wchar_t *Label, const wchar_t *Text, size_t TextLen);
 
 // The reason for a failed send: Code, a colon and the system's Text for it
 // (the code alone when Text is empty or absent), line breaks and runs of blanks made
@@ -31,5 +32,6 @@ void ComposeReportLine(char *Line, const char *Label, const char *Text, size_t T
 // REPORT_LINE_MAX characters; text beyond the last line is replaced by
 // "...". Returns the number of lines (at least 1).
 int WrapReason(char (*Lines)[REPORT_LINE_SIZE], const char *Text, unsigned long Code);
+int WrapReason(wchar_t (*Lines)[REPORT_LINE_SIZE], const wchar_t *Text, unsigned long Code);
 
 #endif

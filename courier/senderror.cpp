@@ -23,10 +23,9 @@ static bool FormatReason(HMODULE Source, DWORD Status, WCHAR *Wide) {
   return FormatMessageW(Flags, Source, Status, 0, Wide, REASON_SIZE, NULL) != 0;
 }
 
-// The system's text for Status in the OEM code page; empty when it has none
-// or none that fits (ShowSendError then gives Courier's own).
-static void ReadReason(DWORD Status, char *Reason) {
-  WCHAR Wide[REASON_SIZE];
+// The system's text for Status (REASON_SIZE characters); empty when it has none (ShowSendError then
+// gives Courier's own).
+static void ReadReason(DWORD Status, WCHAR *Wide) {
   bool Found = FormatReason(NULL, Status, Wide);
   if (!Found && Status >= NERR_FIRST && Status <= NERR_LAST) {
     HMODULE Texts = LoadLibraryExA("netmsg.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
@@ -36,14 +35,12 @@ static void ReadReason(DWORD Status, char *Reason) {
     }
   }
   Wide[REASON_SIZE - 1] = 0;
-  if (!Found || !WideCharToMultiByte(CP_OEMCP, 0, Wide, -1, Reason, REASON_SIZE * 2, NULL, NULL))
-    Reason[0] = 0;
-  Reason[REASON_SIZE * 2 - 1] = 0;
+  if (!Found) Wide[0] = 0;
 }
 
 // Courier's own words for the messenger's answers, for a system that has no
 // text for them (Wine has no netmsg.dll; a trimmed Windows may lack it too).
-static const char *OwnReason(DWORD Status) {
+static const wchar_t *OwnReason(DWORD Status) {
   static const struct {
     DWORD Code;
     int Message;
@@ -57,15 +54,15 @@ static const char *OwnReason(DWORD Status) {
   return GetMessageText(MNoReasonText);
 }
 
-void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *Rest) {
-  char Recipient[REPORT_LINE_SIZE], NotTried[REPORT_LINE_SIZE];
-  char Reason[REASON_SIZE * 2];
-  char ReasonLines[REASON_LINES][REPORT_LINE_SIZE];
+void ShowSendError(const wchar_t *Name, size_t NameLen, DWORD Status, const wchar_t *Rest) {
+  wchar_t Recipient[REPORT_LINE_SIZE], NotTried[REPORT_LINE_SIZE];
+  wchar_t Reason[REASON_SIZE];
+  wchar_t ReasonLines[REASON_LINES][REPORT_LINE_SIZE];
   ReadReason(Status, Reason);
-  if (!Reason[0]) CopyText(Reason, OwnReason(Status), sizeof Reason);
+  if (!Reason[0]) CopyText(Reason, OwnReason(Status), REASON_SIZE);
   ComposeReportLine(Recipient, GetMessageText(MNotDelivered), Name, NameLen);
 
-  const char *Items[MAX_REPORT_ITEMS];
+  const wchar_t *Items[MAX_REPORT_ITEMS];
   int Count = 0;
   Items[Count++] = GetMessageText(MErrorTitle);
   Items[Count++] = GetMessageText(MSendFailed);
@@ -77,5 +74,5 @@ void ShowSendError(const char *Name, size_t NameLen, DWORD Status, const char *R
     Items[Count++] = NotTried;
   }
   Items[Count++] = GetMessageText(MOk);
-  StartupInfo.Message(StartupInfo.ModuleNumber, FMSG_WARNING, "Trouble", Items, Count, 1);
+  HostShowMessage(WINDOW_SEND_ERROR, true, "Trouble", Items, Count, 1);
 }

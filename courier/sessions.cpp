@@ -4,6 +4,8 @@
 // missing.
 #include "courier.h"
 
+#include "text.h"
+
 #include <wtsapi32.h>
 
 enum { TITLE_SIZE = 400, LABEL_SIZE = 128, USER_SIZE = 257 };
@@ -28,25 +30,15 @@ static QuerySessionFunction QuerySession;
 static FreeMemoryFunction FreeSessionMemory;
 static SendMessageFunction SendSessionMessage;
 
+const char RouteSetting[] = "Route";
+
 int ReadRouteSetting() {
-  HKEY Key = OpenPluginKey(HKEY_CURRENT_USER, "");
-  DWORD Route = 1, Type, Size = sizeof Route;
-  if (Key) {
-    if (RegQueryValueExA(Key, "Route", NULL, &Type, (BYTE *)&Route, &Size) != ERROR_SUCCESS ||
-        Type != REG_DWORD || Size != sizeof Route)
-      Route = 1;
-    RegCloseKey(Key);
-  }
+  unsigned long Route = 1;
+  if (!HostReadNumber(RouteSetting, &Route)) Route = 1;
   return Route == 0 ? 0 : 1;
 }
 
-void WriteRouteSetting(int Route) {
-  HKEY Key = CreatePluginKey(HKEY_CURRENT_USER, "");
-  if (!Key) return;
-  DWORD Value = Route ? 1 : 0;
-  RegSetValueExA(Key, "Route", 0, REG_DWORD, (const BYTE *)&Value, sizeof Value);
-  RegCloseKey(Key);
-}
+void WriteRouteSetting(int Route) { HostWriteNumber(RouteSetting, Route ? 1 : 0); }
 
 static bool BindSessionLibrary() {
   if (SessionLibrary) return true;
@@ -82,8 +74,7 @@ static size_t AppendWide(WCHAR *Dest, size_t Len, const WCHAR *Piece) {
 // its length in characters.
 static size_t ComposeSessionTitle(WCHAR *Title) {
   WCHAR Label[LABEL_SIZE], User[USER_SIZE], Computer[MAX_COMPUTERNAME_LENGTH + 1];
-  if (!MultiByteToWideChar(CP_OEMCP, 0, GetMessageText(MSessionTitle), -1, Label, LABEL_SIZE))
-    Label[0] = 0;
+  CopyText(Label, GetMessageText(MSessionTitle), LABEL_SIZE);
   DWORD Size = USER_SIZE;
   if (!GetUserNameW(User, &Size)) User[0] = 0;
   Size = MAX_COMPUTERNAME_LENGTH + 1;

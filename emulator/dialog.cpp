@@ -667,7 +667,16 @@ intptr_t WINAPI DialogRunW(HANDLE H) {
   D->Result = Result;
   D->Call.WideTexts.clear();
   for (auto &I : D->Items) D->Call.WideTexts.push_back(WideData(I));
-  E.Calls.push_back(D->Call);
+  // The record keeps the 1.x form, texts in OEM, for drawing and placing
+  // (WideTexts has them as they are).
+  UiCall Recorded = D->Call;
+  for (auto *List : {&Recorded.DialogData.Items, &Recorded.DialogData.Final})
+    for (FarDialogItem &I : *List) {
+      std::string Oem = Narrow(WideData(I), CP_OEMCP);
+      memset(I.Data, 0, sizeof I.Data);
+      strncpy(I.Data, Oem.c_str(), sizeof I.Data - 1);
+    }
+  E.Calls.push_back(Recorded);
   return Result;
 }
 

@@ -246,7 +246,7 @@ struct UiCall {
   const NativePlugin *NativeFrom = nullptr;
   bool HasId = false;
   GUID Id{};
-  std::vector<std::wstring> WideTexts;  // menu: items; message: lines; dialog: items' Data
+  std::vector<std::wstring> WideTexts;  // menu: items; message: lines; dialog: items' Data at the close
   std::wstring WideTitle, WideBottom;   // a menu's
   far3::Flags64 NativeFlags = 0;
   MenuCall MenuData;

@@ -248,7 +248,11 @@ int WINAPI NetStubOutstanding() { return (int)Net.Buffers.size() + Net.OpenEnums
 // For mpr.dll (plain C calls, so that the 32-bit import names need no
 // decoration): the resources inside Parent ("" is the root); -1 when there is
 // no such container.
+// The script named in the environment, read at the first call of any kind.
+static void LoadScriptFromEnvironment();
+
 int NetStubResourceCount(const char *Parent) {
+  LoadScriptFromEnvironment();
   std::string P = Parent ? Parent : "";
   bool Known = P.empty();
   int Count = 0;
@@ -289,7 +293,8 @@ NET_API_STATUS WINAPI NetApiBufferFree(LPVOID Buffer) {
 }
 
 // A program that can't call NetStubLoad (the real host) names a script file
-// in NETSTUB_SCRIPT: it is loaded before the first message is sent.
+// in NETSTUB_SCRIPT: it is loaded before the first call that reads the
+// network (a message sent, accounts or resources listed, sessions).
 static void LoadScriptFromEnvironment() {
   static bool Done;
   if (Done) return;
@@ -329,6 +334,7 @@ NET_API_STATUS WINAPI NetMessageBufferSend(LPCWSTR ServerName, LPCWSTR MsgName,
 NET_API_STATUS WINAPI NetUserEnum(LPCWSTR ServerName, DWORD Level, DWORD Filter,
                                   LPBYTE *BufPtr, DWORD PrefMaxLen, LPDWORD EntriesRead,
                                   LPDWORD TotalEntries, LPDWORD ResumeHandle) {
+  LoadScriptFromEnvironment();
   DWORD Resume = ResumeHandle ? *ResumeHandle : 0;
   std::string Line = "NetUserEnum " + (ServerName ? Utf8(ServerName) : std::string("-")) +
                      " level " + std::to_string(Level) + " filter " + std::to_string(Filter) +
@@ -401,6 +407,7 @@ NET_API_STATUS WINAPI NetUserGetInfo(LPCWSTR ServerName, LPCWSTR UserName, DWORD
 }
 
 NET_API_STATUS WINAPI NetGetDCName(LPCWSTR ServerName, LPCWSTR DomainName, LPBYTE *BufPtr) {
+  LoadScriptFromEnvironment();
   NET_API_STATUS Status = NERR_Success;
   const Pair *Controller = Find(Net.Controllers, Upper(DomainName ? DomainName : L""));
   if (!BufPtr) Status = ERROR_INVALID_PARAMETER;
@@ -440,7 +447,10 @@ bool Known(const std::wstring &Server) {
 }
 }  // namespace
 
-BOOL NetStubSessionLibraryMissing() { return Net.NoSessionLibrary; }
+BOOL NetStubSessionLibraryMissing() {
+  LoadScriptFromEnvironment();
+  return Net.NoSessionLibrary;
+}
 
 // Like the real one, it opens a handle for any name; a computer that is not
 // there shows when its sessions are listed.

@@ -493,3 +493,40 @@ TEST(DialogFile, AlmanacFilesDefineEveryItem) {
     }
   }
 }
+
+// The same routines on UTF-16 text: formats and names in any script come
+// out as written, a character outside the BMP included, and a literal
+// percent sign or a cut stays where the byte form puts it.
+TEST(AlmanacFormat, WideTextInAnyScript) {
+  static WideDateNames Georgian;  // in use while formatting: kept
+  memset(&Georgian, 0, sizeof Georgian);
+  ReadNameList(Georgian.Day, 7, L"კვირა ორშაბათი სამშაბათი ოთხშაბათი ხუთშაბათი პარასკევი შაბათი");
+  ReadNameList(Georgian.Month, 12, L"α β γ δ ε ζ η θ ι κ λ μ");
+  ReadNameList(Georgian.MonthAfterDay, 12, L"αʹ βʹ γʹ δʹ εʹ ζʹ ηʹ θʹ ιʹ κʹ λʹ μʹ");
+  struct tm T = MakeTime(2026, 12, 13, 7, 8, 9);
+  struct {
+    const wchar_t *Format, *English, *Named;
+    size_t Size;
+  } Cases[] = {
+      {L"%A %d %B", L"Sunday 13 December", L"კვირა 13 μʹ", 80},
+      {L"%B %Y", L"December 2026", L"μ 2026", 80},
+      {L"日付 %F 𝄞 %%", L"日付 2026-12-13 𝄞 %", L"日付 2026-12-13 𝄞 %", 80},
+      {L"%a|%b", L"Sun|Dec", L"Sun|Dec", 80},  // the lists lack them: English
+      {L"%A", L"Sund", L"კვირ", 5},
+  };
+  for (int Named = 0; Named < 2; Named++) {
+    UseWideDateNames(Named ? &Georgian : nullptr);
+    for (auto &C : Cases) {
+      std::unique_ptr<wchar_t[]> Buf(new wchar_t[C.Size]);  // exact size: ASan sees any overrun
+      ExpandFormat(Buf.get(), C.Size, C.Format, &T, nullptr);
+      EXPECT_TRUE(std::wstring(Buf.get()) == (Named ? C.Named : C.English)) << Named << " " << C.Size;
+    }
+  }
+  UseWideDateNames(nullptr);
+  wchar_t Line[MENU_TEXT_SIZE];
+  BuildFormatMenuText(Line, 1, 4, L"Δύο", L"a\nβ\tc");
+  EXPECT_TRUE(std::wstring(Line) == L"&1  \x2502 Δύο  \x2502 a β c");
+  int Found;
+  EXPECT_EQ(ParseLeadingNumber(L" -42x", &Found), -42);
+  EXPECT_EQ(Found, 1);
+}

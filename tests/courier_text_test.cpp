@@ -1,11 +1,13 @@
 // Courier's platform-free text routines: message lines, recipient lists,
 // address sources and key paths.
+#include "host/far.h"
 #include "courier/report.h"
 #include "courier/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <wchar.h>
 
 #include <string>
 #include <vector>
@@ -178,6 +180,50 @@ TEST(CourierText, KeyPathFitsOrIsRefused) {
   memset(Path, '#', sizeof Path);
   EXPECT_FALSE(ComposeKeyPath(Path, sizeof Path, std::string(72, 'r').c_str(), "\\Courier"));
   EXPECT_STREQ(Path, "");
+}
+
+// The plug-in works on UTF-16: every routine keeps every unit, in any script.
+struct WideEntry {
+  wchar_t Text[128];
+  int Selected, Checked, Separator;
+};
+
+TEST(CourierText, WideTextKeepsEveryCharacter) {
+  const std::wstring Georgian = L"\x10D2\x10D0\x10DB\x10D0\x10E0\x10EF\x10DD\x10D1\x10D0";
+  const std::wstring Pair = L"\xD83D\xDE00";  // one character beyond the BMP as UTF-16 has it
+  const std::wstring First = L"ok " + Georgian + L" \x03B1\x03B2\x03B3", Third = Pair + L"!";
+  const wchar_t *Lines[MESSAGE_LINES] = {First.c_str(), L"", Third.c_str(), L"", L"", L"", L""};
+  std::vector<wchar_t> Text(MESSAGE_TEXT_SIZE);
+  size_t Len = BuildMessageText(Text.data(), Text.size(), Lines, MESSAGE_LINES);
+  EXPECT_EQ(std::wstring(Text.data(), Len), First + L"\r\n\r\n" + Third);
+
+  static wchar_t Storage[MESSAGE_LINES][LINE_SIZE];
+  wchar_t *Back[MESSAGE_LINES];
+  for (int I = 0; I < MESSAGE_LINES; I++) Back[I] = Storage[I];
+  SplitMessageText(Text.data(), Back, MESSAGE_LINES);
+  for (int I = 0; I < MESSAGE_LINES; I++) EXPECT_EQ(std::wstring(Back[I]), Lines[I]) << I;
+
+  WideEntry Entries[3] = {};
+  wcscpy(Entries[0].Text, Georgian.c_str());
+  Entries[0].Checked = 1;
+  wcscpy(Entries[2].Text, Pair.c_str());
+  Entries[2].Checked = 1;
+  wchar_t Field[RECIPIENTS_MAX + 1];
+  JoinMarkedNames(Field, Entries, 3, 0);
+  EXPECT_EQ(std::wstring(Field), Georgian + L";" + Pair);
+
+  std::wstring Sources = L"*DC:" + Georgian + L";" + Pair;
+  const wchar_t *Cursor = Sources.c_str();
+  wchar_t Name[64];
+  bool Followed;
+  EXPECT_EQ(TakeSource(&Cursor, Name, 64, &Followed), SOURCE_SERVER_USERS);
+  EXPECT_EQ(std::wstring(Name), Georgian);
+  EXPECT_EQ(TakeSource(&Cursor, Name, 64, &Followed), SOURCE_CONTAINER);
+  EXPECT_EQ(std::wstring(Name), Pair);
+
+  wchar_t Report[REASON_LINES][REPORT_LINE_SIZE];
+  EXPECT_EQ(WrapReason(Report, First.c_str(), 5), 1);
+  EXPECT_EQ(std::wstring(Report[0]), L"5: " + First);
 }
 
 // --- The error box of a failed send ---------------------------------------------

@@ -475,6 +475,21 @@ TEST_F(NativeFace, DialogsRunOverTheSameModelWithTheNativeNotices) {
   EXPECT_EQ(Has(far3::DN_BTNCLICK), 3) << "the check box, then OK twice";
   EXPECT_EQ(Has(far3::DN_CLOSE), 2);
   EXPECT_EQ(IdsOf(emu::UiCall::Dialog).size(), 1u);
+  EXPECT_EQ(LastCall(emu::UiCall::Dialog).WideTexts[0], L"\u10D2 box");
+}
+
+TEST_F(NativeFace, InputBoxGivesWhatWasTypedCutToItsBuffer) {
+  ASSERT_TRUE(Load());
+  static const GUID Ask = {3, 3, 3, {3}};
+  emu::DialogAnswer A;
+  A.Actions = {emu::TypeKeys("\xE4\xB8\xAD\xF0\x9F\x98\x80z"), emu::PressEnter()};
+  H.AnswerDialog(A);
+  wchar_t Out[4];
+  ASSERT_TRUE(Info->InputBox(Id(), &Ask, L"Title", L"Prompt", nullptr, L"a", Out, 4, nullptr, 0));
+  EXPECT_EQ(std::wstring(Out), L"a\u4E2D\xD83D");
+  H.AnswerDialog({{}, {}, -1});
+  EXPECT_FALSE(Info->InputBox(Id(), &Ask, L"Title", L"Prompt", nullptr, L"a", Out, 4, nullptr, 0));
+  EXPECT_EQ(IdsOf(emu::UiCall::Dialog).size(), 2u);
 }
 
 TEST_F(NativeFace, DialogWithoutAnIdIsAFailureAsTheHostWouldCrash) {

@@ -231,9 +231,8 @@ const struct {
   unsigned X86, X64;  // bytes
 } NativeShipped[] = {
     {"Marquee/Marquee.dll", 48 * 1024, 88 * 1024},
-    {"Courier/Courier.dll", 96 * 1024, 128 * 1024},
-    {"Almanac/Almanac.dll", 128 * 1024, 160 * 1024},
-    {"Almanac/Dialog.gen", 64 * 1024, 96 * 1024},
+    {"Courier/Courier.dll", 64 * 1024, 64 * 1024},
+    {"Almanac/Almanac.dll", 104 * 1024, 96 * 1024},
 };
 
 struct NativeFile {

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <wchar.h>
 
 #include <string>
 
@@ -80,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
       memset(Text, 'x', sizeof Text);
       ExpandFormat(Text, sizeof Text, Format.c_str(), T, &Offset);
       if (!memchr(Text, 0, sizeof Text)) abort();
+      // The same bytes as UTF-16 units through the wide routines.
+      std::wstring WideFormat(Format.begin(), Format.end());
+      wchar_t Wide[80];
+      wmemset(Wide, L'x', 80);
+      ExpandFormat(Wide, 80, WideFormat.c_str(), T, &Offset);
+      if (!wmemchr(Wide, 0, 80)) abort();
     }
   }
   return 0;

@@ -1,5 +1,6 @@
 // Names from the network (a server's accounts, a workgroup's servers) marked
 // in the address menu and joined into the recipient field.
+#include "host/far.h"
 #include "courier/text.h"
 
 #include <stdint.h>

@@ -1243,6 +1243,17 @@ def macro_almanac_editor(t, case):
     wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today(fmt))})
 
 
+@scenario("native-almanac-call-number", when=has_macros, builds="native", plugins="Almanac")
+def native_almanac_call_number(t):
+    """The native build takes a macro's number as a slot, as the 1.x build
+    takes its text."""
+    t.start_host("text\r\n", registry=almanac_slots(),
+                 macros=editor_macro('Plugin.Call("%s", 3)' % IDENTITY["ALMANAC_GUID"]))
+    before = today("<%Y>")
+    run_macro_key(t)
+    wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today("<%Y>"))})
+
+
 def command_line(t, text):
     """Waits for the panels' command line (above the key bar) to hold text
     after its prompt."""
@@ -1459,3 +1470,58 @@ def native_takes_over_1x(t, user):
     stored = t.export_store(IDENTITY["MARQUEE_GUID"]) or {}
     expect("the exported scheme", stored.get("Method"), 2)
     expect("the exported file type", stored.get("Type0"), LEGACY_TYPE)
+
+
+# Courier's native build: what is typed reaches the messenger as typed, in any
+# script and beyond the BMP; Recall brings it back whole; what the 1.x build
+# kept in the registry is taken over at the first start.
+COURIER_GEORGIAN = "ok \u10d2\u10d0\u10db\u10d0\u10e0\u10ef\u10dd\u10d1\u10d0 \u03b1\u03b2\u03b3"
+COURIER_ASTRAL = "\U0001F600 \u65e5\u672c"
+
+
+@scenario("native-courier-unicode", builds="native", plugins="Courier")
+def native_courier_unicode(t):
+    t.start_host("text\r\n")
+    m = messages(t, "Courier", "English")
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    t.type("bob")
+    t.key("ENTER")
+    t.type(COURIER_GEORGIAN)
+    t.key("DOWN")
+    t.type(COURIER_ASTRAL)
+    click_text(t, "{ %s }" % m[6])
+    expect("the lines delivered", delivered_lines(t, "bob", COURIER_GEORGIAN, 2),
+           [COURIER_GEORGIAN, COURIER_ASTRAL])
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    click_text(t, "[ Recall ]")
+    wait_text(t, "ok ", "the message recalled")
+    click_text(t, "{ %s }" % m[6])
+
+    def twice():
+        with open(t.netlog, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        return (lines.count("delivered bob: " + COURIER_GEORGIAN) == 2, lines)
+    wait_for("the recalled message delivered again, whole", twice)
+
+
+@scenario("native-courier-takeover", builds="native", plugins="Courier")
+def native_courier_takeover(t):
+    t.start_host("text\r\n", registry=(("Courier", "dword", "Route", 0),
+                                      ("Courier", "sz", "COURIER_message0", "kept by the 1.x build"),
+                                      ("Courier", "sz", "Domains", "*DC:ALPHA")),
+                 network=["refuse | alice | 2273", "network | Net", "domain | WORKGROUP | Net",
+                          "server | \\\\ALPHA | WORKGROUP", "user | \\\\ALPHA | alice"])
+    m = messages(t, "Courier", "English")
+    open_plugin(t, m[2])
+    wait_text(t, m[4])
+    click_text(t, "[ Recall ]")
+    wait_text(t, "kept by the 1.x build", "the history taken over")
+    click_text(t, "[ Browse ]")
+    wait_text(t, "alice", "the sources taken over")
+    t.key("ENTER")
+    wait_text(t, m[4])
+    click_text(t, "{ %s }" % m[6])
+    wait_text(t, "2273: " + m[27], "the route taken over: the messenger only")
+    t.key("ENTER")
