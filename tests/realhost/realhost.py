@@ -71,12 +71,14 @@ FAR3 = dict(
     macro_file="AppData/Roaming/Far Manager/Profile/Macros/scripts/tier.lua",
     macro_key=None,
     plugins_key=r"Software\Far Manager\Plugins",
+    # The same for a named user (-u NAME): the 1.x plug-ins' key then.
+    user_plugins_key=r"Software\Far Manager\Users\%s\Plugins",
     # Settings go on the command line, -set:Section.Name=value.
     settings_key=None,
     # Removed before every run, which then starts as on a new installation:
     # the plug-ins' settings, and the cache of their menu texts (which
     # would keep the texts of another language).
-    fresh_keys=[r"Software\Far Manager\Plugins"],
+    fresh_keys=[r"Software\Far Manager\Plugins", r"Software\Far Manager\Users"],
     fresh_folders=["AppData/Local/Far Manager"],
     # The editor's status line shows "│Ln 12/40│" (line, count), in
     # every language.
@@ -96,6 +98,7 @@ FAR2 = dict(
     # key, each with the macro's text in the value Sequence.
     macro_key=r"Software\Far2\KeyMacros",
     plugins_key=r"Software\Far2\Plugins",
+    user_plugins_key=None,
     # No -set: switch: the settings are registry values it reads at start,
     # "Editor.PersistentBlocks" the value PersistentBlocks of
     # Software\Far2\Editor (booleans as REG_DWORD, texts as REG_SZ).
@@ -323,7 +326,7 @@ class Tier:
     # ---- one run of the host ----
     def start_host(self, text=None, data=None, name="file.txt", settings=None, lang="English",
                    registry=(), locale=None, size=(COLS, ROWS), macros=None, network=None,
-                   store=None):
+                   store=None, user=None):
         """Starts the host on a new file (text as UTF-8 with a byte order mark,
         or raw data) with host settings ({"Section.Name": value}, as the
         host takes them) and plug-in registry values: (plugin, kind, name,
@@ -337,15 +340,17 @@ class Tier:
         or for a host with keyboard macros in the registry, {"Area\\Key":
         sequence};
         network: a script for the stand-in LAN Manager (its lines, e.g.
-        "refuse | bob | 2273")."""
+        "refuse | bob | 2273");
+        user: the host runs for that named user (-u), the plug-in registry
+        values then below that user's key."""
         self.stop_host()
         host = self.host
         d = self.driver
         if host.macro_file:
-            for user in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*")):
-                if os.path.basename(user) == "Public":
+            for home in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*")):
+                if os.path.basename(home) == "Public":
                     continue
-                path = os.path.join(user, host.macro_file)
+                path = os.path.join(home, host.macro_file)
                 if os.path.exists(path):
                     os.remove(path)
                 if macros is not None:
@@ -369,8 +374,13 @@ class Tier:
         # The clipboard outlives each run of the host: what one scenario
         # left there must not pass for what the next one waits for.
         self.set_clipboard({"#13": "(left from before)\0".encode("utf-16-le")})
+        plugins_key = host.plugins_key
+        if user:
+            if not host.user_plugins_key:
+                raise Failure("%s runs for no named user here" % host.name)
+            plugins_key = host.user_plugins_key % user
         for plugin, kind, vname, value in registry:
-            self.set_registry(host.plugins_key + "\\" + plugin, vname, kind, value)
+            self.set_registry(plugins_key + "\\" + plugin, vname, kind, value)
         if host.macro_key and macros is not None:
             for where, sequence in macros.items():
                 self.set_registry(host.macro_key + "\\" + where, "Sequence", "sz", sequence)
@@ -392,6 +402,8 @@ class Tier:
             with open(self.file, "wb") as f:
                 f.write(data)
         args = self.start + [os.path.join(self.far, "Far.exe"), "-p" + self.winpath(self.plugins)] + switches
+        if user:
+            args += ["-u", user]
         if data is not None:
             args += ["-e", self.winpath(self.file)]
         cmd = " ".join("'%s'" % a.replace("'", "'\\''") for a in args)

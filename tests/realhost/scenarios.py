@@ -1386,15 +1386,90 @@ def native_probe_settings(t, case):
     expect("the host's export", t.export_store(PROBE_GUID), {"Greeting": GREETING, "Opened": opened})
 
 
-@scenario("native-probe-identity", when=has_macros, builds="native", plugins="Probe")
-def native_probe_identity(t):
-    """F3 on it in the plug-ins menu: our makers as its author."""
-    t.start_host(None)
+# each: where its item is (the panels, or the editor on a file of that
+# text), its title in the plug-ins menu (a message number of its language
+# file, or the text) and its GUID
+NATIVE_IDENTITIES = [
+    ("Probe", None, PROBE_TITLE, PROBE_GUID),
+    ("Marquee", "text\r\n", 3, IDENTITY["MARQUEE_GUID"]),
+]
+
+
+@scenario("native-identity", [(c[0], c) for c in NATIVE_IDENTITIES], when=has_macros,
+          builds="native", plugins=lambda case: case[0])
+def native_identity(t, case):
+    """F3 on it in the plug-ins menu: our makers as its author, its GUID."""
+    plugin, text, title, guid = case
+    t.start_host(text)
+    if isinstance(title, int):
+        title = messages(t, plugin, "English")[title]
     t.key("F11")
-    highlight(t, PROBE_TITLE)
+    highlight(t, title)
     t.key("F3")
-    wait_text(t, PROBE_GUID, "the probe's identity")
+    wait_text(t, guid, "the plug-in's identity")
     wait_text(t, IDENTITY["PLUGINS_MAKERS"], "its makers")
+    expect("an author", find_text(t.screen(), "Unknown"), None)
+
+
+# ---------------------------------------------------------------------------
+# Marquee's native build: what only it does.
+
+# A double click marks the word of letters no OEM or ANSI page carries: its
+# cells on the screen, and (scheme 2) the copy on the clipboard.
+GEORGIAN_CELLS = [(1, x) for x in range(4, 13)]  # "გამარჯობა" after "one "
+
+
+@scenario("native-word-marked", [("scheme1", (1, SENTINEL)), ("scheme2", (2, "გამარჯობა"))],
+          builds="native", plugins="Marquee")
+def native_word_marked(t, case):
+    method, clip = case
+    t.start_host(joined([GEORGIAN, "next"]), registry=marquee(method))
+    t.set_clipboard(unicode_clip(SENTINEL))
+    t.double_click(6, 1)
+    t.wait_clipboard_text(clip)  # after every event has been handled
+    t.wait_screen("the word marked", lambda s: block_cells(t, [1]) == GEORGIAN_CELLS)
+
+
+# Each edit of its own is one step of the editor's undo (its pastes: see
+# paste-undo, which runs on both builds).
+def n_stream_cut(t):
+    t.drag(2, 1, 4, 3, release_mods="s")
+    return stream_cut(TEXT, 0, 2, 2, 4)
+
+
+def n_column_cut(t):
+    t.drag(2, 1, 5, 3, RIGHT, release_mods="s")
+    return [l[:2] + l[5:] if i < 3 else l for i, l in enumerate(TEXT)]
+
+
+@scenario("native-cut-undo", [("stream", n_stream_cut), ("column", n_column_cut)],
+          builds="native", plugins="Marquee")
+def native_cut_undo(t, fn):
+    t.start_host(joined(TEXT), registry=marquee(2))
+    t.wait_file(joined(fn(t)))
+    t.key("Z", "c")
+    t.wait_file(joined(TEXT), "the file after one Ctrl+Z")
+
+
+# The 1.x build's settings, taken over on the first start: scheme 2 copies
+# the word on a double click, the file type's word characters join
+# "foo-bar"; the host's export then carries them under Marquee's GUID.
+LEGACY_TYPE = {"Mask": "*.c,*.txt", "Description": "Text", "Charset": "a-z\\-"}
+
+
+# The same from the key of a named user's 1.x plug-ins (-u), where the
+# host keeps them then.
+@scenario("native-takes-over-1x", [("plain", ""), ("named-user", "someone")], builds="native",
+          plugins="Marquee")
+def native_takes_over_1x(t, user):
+    registry = marquee(2) + [("Marquee\\Type0", "sz", n, v) for n, v in LEGACY_TYPE.items()]
+    t.start_host(joined(["foo-bar baz", "next"]), registry=registry, user=user or None)
+    t.set_clipboard(unicode_clip(SENTINEL))
+    t.double_click(5, 1)
+    t.wait_clipboard_text("foo-bar")
+    stored = t.export_store(IDENTITY["MARQUEE_GUID"]) or {}
+    expect("the exported scheme", stored.get("Method"), 2)
+    expect("the exported file type", stored.get("Type0"), LEGACY_TYPE)
 
 
 # Courier's native build: what is typed reaches the messenger as typed, in any
