@@ -3,6 +3,8 @@
 
 #include "version.h"
 
+#include <string>
+
 namespace {
 
 class AlmanacNative : public NativeHostTest {
@@ -56,7 +58,13 @@ TEST_F(AlmanacNative, MacroCallDeliversAFormatOrASlotAndAnswersWithIt) {
 // the host's key for 1.x plug-ins (texts in the OEM page), once: the key
 // stays as it was, and the store keeps a mark that it was done.
 TEST_F(AlmanacNative, SettingsOfThe1xBuildAreTakenOverOnce) {
-  const char *Path = "Software\\Far Manager\\Plugins\\Almanac";
+  // A user of this test's own (the host's -u, passed on as FARUSER), so that
+  // no other test that starts the native build meets this key.
+  const std::string User = "AlmanacTakeover" + std::to_string(GetCurrentProcessId());
+  const std::string UserKey = "Software\\Far Manager\\Users\\" + User;
+  const std::string Key = UserKey + "\\Plugins\\Almanac";
+  const char *Path = Key.c_str();
+  SetEnvironmentVariableA("FARUSER", User.c_str());
   HKEY Auto;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(Path) + "\\Auto").c_str(), 0, nullptr, 0,
                             KEY_ALL_ACCESS, nullptr, &Auto, nullptr),
@@ -77,8 +85,8 @@ TEST_F(AlmanacNative, SettingsOfThe1xBuildAreTakenOverOnce) {
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(Path) + "\\Auto").c_str(), 0, KEY_READ, &Kept),
             ERROR_SUCCESS) << "the 1.x key is left as it was";
   RegCloseKey(Kept);
-  RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(Path) + "\\Auto").c_str());
-  RegDeleteKeyA(HKEY_CURRENT_USER, Path);
+  RegDeleteTreeA(HKEY_CURRENT_USER, UserKey.c_str());
+  SetEnvironmentVariableA("FARUSER", nullptr);
   EXPECT_TRUE(P && Setting(P, L"NativeSince"));
 }
 

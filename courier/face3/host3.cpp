@@ -12,9 +12,6 @@ using namespace far3;
 enum {
   DIALOG_ITEMS = 16,
   HISTORY_NAME_SIZE = 64,
-  // The host's numbers for the cursor of an edit field (Param2: COORD*).
-  DM_GETCURSORPOS = 19,
-  DM_SETCURSORPOS = 20,
 };
 
 const wchar_t *HostMessageText(int Number) {
