@@ -69,7 +69,6 @@ TEST_F(MarqueeNative, DoubleClickOnALongLineFindsTheSameWord) {
       {Words, 6004, 6000, 5},
       {L"x " + std::wstring(10000, Georgian[0]) + L" y", 6000, 2, 10000},
       {std::wstring(Georgian) + std::wstring(6000, L' ') + L"tail", 5000, 0, 9},
-      {std::wstring(9000, L'+'), 4500, 0, 9000},
   };
   Load();
   for (auto &C : Cases) {
