@@ -60,30 +60,9 @@ static const PageMap *MapOf(PageKind Page) {
   return Maps[Page];
 }
 
-// Every page keeps the bytes below 0x80 as they are: runs of them are
-// widened and narrowed eight at a time, without the maps.
-enum { RUN = 8 };
-
-static bool LowBytes(const char *Bytes) {
-  unsigned long long Eight;
-  memcpy(&Eight, Bytes, sizeof Eight);
-  return !(Eight & 0x8080808080808080ull);
-}
-
-static bool LowUnits(const wchar_t *Units) {
-  unsigned Any = 0;
-  for (int I = 0; I < RUN; I++) Any |= Units[I];
-  return Any < 0x80;
-}
-
 void BytesToUnits(PageKind Page, const char *Bytes, size_t Count, wchar_t *Units) {
   const PageMap *Map = MapOf(Page);
   for (size_t I = 0; I < Count; I++) {
-    while (Count - I >= RUN && LowBytes(Bytes + I)) {
-      for (int J = 0; J < RUN; J++) Units[I + J] = (wchar_t)Bytes[I + J];
-      I += RUN;
-    }
-    if (I == Count) break;
     unsigned char B = (unsigned char)Bytes[I];
     Units[I] = Map ? Map->Unit[B] : B < 0x80 ? (wchar_t)B : (wchar_t)(PRIVATE_BASE + B);
   }
@@ -109,13 +88,7 @@ static char ByteOf(PageKind Page, const PageMap *Map, wchar_t Unit) {
 
 void UnitsToBytes(PageKind Page, const wchar_t *Units, size_t Count, char *Bytes) {
   const PageMap *Map = MapOf(Page);
-  for (size_t I = 0; I < Count; I++) {
-    while (Count - I >= RUN && LowUnits(Units + I)) {
-      for (int J = 0; J < RUN; J++) Bytes[I + J] = (char)Units[I + J];
-      I += RUN;
-    }
-    if (I < Count) Bytes[I] = ByteOf(Page, Map, Units[I]);
-  }
+  for (size_t I = 0; I < Count; I++) Bytes[I] = ByteOf(Page, Map, Units[I]);
 }
 
 wchar_t *UnitsOf(PageKind Page, const char *Text) {
