@@ -348,6 +348,36 @@ TEST_P(MarqueeMouse, DoubleClickSelectsTheWordAroundTheCursor) {
   }
 }
 
+// On a long line the word is looked for around the cursor first; a word, or
+// a stretch of blanks, longer than that look still counts whole.
+TEST_P(MarqueeMouse, DoubleClickOnALongLineFindsTheSameWord) {
+  const std::string Blanks(6000, ' '), Long(10000, 'w');
+  std::string Words;
+  while (Words.size() < 12000) Words += "alpha beta ";
+  struct Case {
+    const char *Why;
+    std::string Line;
+    int Pos, Start, Width;
+  } Cases[] = {
+      {"a short word far into the line", Words, 6000, 5995, 5},
+      {"a word longer than the first look", "x " + Long + " y", 6000, 2, 10000},
+      {"blanks far right of the only word before them", "word" + Blanks + "tail", 5000, 0, 4},
+      {"no word character: the whole line", std::string(9000, '+'), 4500, 0, 9000},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    ResetHost();
+    Plugin *P = LoadWithMethod(1);
+    ASSERT_TRUE(P);
+    H.Editor.SetText(C.Line + "\nnext\n");
+    H.Editor.SetCursor(0, C.Pos);
+    int X = C.Pos - H.Editor.LeftPos();
+    Send(P, {Press(X, 1, L), Release(X, 1), Double(X, 1, L)});
+    ExpectBlock(Block(BTYPE_STREAM, 0, C.Start, C.Width, 1));
+    ExpectCursor(0, C.Start + C.Width);
+  }
+}
+
 TEST_P(MarqueeMouse, WordCharactersFollowTheFileType) {
   const std::string LongName = std::string(300, 'a') + ".txt";
   struct Case {

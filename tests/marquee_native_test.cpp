@@ -57,6 +57,34 @@ TEST_F(MarqueeNative, DoubleClickTakesAWordOfAnyScript) {
   }
 }
 
+// A long line: the word around the cursor, however far the word or the
+// blanks before it reach.
+TEST_F(MarqueeNative, DoubleClickOnALongLineFindsTheSameWord) {
+  std::wstring Words;
+  while (Words.size() < 12000) Words += L"alpha " + std::wstring(Georgian) + L" ";
+  const struct {
+    std::wstring Line;
+    int Pos, Start, Width;
+  } Cases[] = {
+      {Words, 6004, 6000, 5},
+      {L"x " + std::wstring(10000, Georgian[0]) + L" y", 6000, 2, 10000},
+      {std::wstring(Georgian) + std::wstring(6000, L' ') + L"tail", 5000, 0, 9},
+  };
+  Load();
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Pos);
+    SetText(C.Line + L"\r\nnext");
+    H.Editor.SetCursor(0, C.Pos);
+    DoubleClick(C.Pos - H.Editor.LeftPos(), 1);
+    EditorBlock B = H.Editor.Block();
+    EXPECT_EQ(B.Type, BTYPE_STREAM);
+    EXPECT_EQ(B.StartLine, 0);
+    EXPECT_EQ(B.StartPos, C.Start);
+    EXPECT_EQ(B.Width, C.Width);
+    EXPECT_TRUE(H.TakeFailures().empty());
+  }
+}
+
 // The rows of a 1.x build beside marks on another text: the host's paste
 // would take the text, so Marquee pastes the rows itself, a line at a time,
 // and one Ctrl+Z takes the whole paste back.

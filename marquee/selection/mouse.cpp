@@ -92,46 +92,79 @@ static void ExtendSelection(MouseEventContext *Context, int X, int Y) {
   RedrawEditor();
 }
 
+// How far from the cursor a double click first looks for the ends of its
+// word; a longer word takes the whole line.
+static const int WordReach = 4096;
+
+// The word in Text[From, To) of a line of Length characters, where the
+// cursor stands at Cursor (clamped to the line): 1, or -1 without memory.
+// 0 where the stretch cannot tell: the word, or the search for one, reaches an end of the
+// stretch that is not the line's. The ends of a stretch inside the line are
+// a character away from deciding, so that a character the conversion may
+// judge by its neighbour never decides.
+static int FindWordIn(const wchar_t *Text, int From, int To, int Length, int Cursor,
+                       const MOUSE_EVENT_RECORD &Mouse, int *HostRun, int *HostStart,
+                       int *HostEnd, int *Start, int *End) {
+  int Count = To - From;
+  // Kept: the host's text need not outlive its next call.
+  wchar_t *Copy = (wchar_t *)malloc(((size_t)Count + 1) * sizeof(wchar_t));
+  unsigned char *Codes = (unsigned char *)malloc((size_t)Count + 1);
+  unsigned char *Letters = (unsigned char *)calloc((size_t)Count + 1, 1);
+  int Found = -1;
+  if (Copy && Codes && Letters) {
+    if (Count) memcpy(Copy, Text + From, (size_t)Count * sizeof(wchar_t));
+    Copy[Count] = 0;
+    // Where the host hands the line over through a narrower character set,
+    // each letter the set lacks arrives as '?'. Its own double click knows
+    // them (a real '?' ends its words): the '?' inside the word it selects
+    // are letters. Every character the set carries stays Marquee's. The
+    // host's own selection is asked once (it marks its block).
+    if (Count && wmemchr(Copy, '?', (size_t)Count) && *HostRun < 0)
+      *HostRun = host::LinesMayLoseLetters() && RunHostWordSelection(Mouse, HostStart, HostEnd);
+    if (*HostRun > 0)
+      for (int I = *HostStart > From ? *HostStart : From; I < *HostEnd && I < To; I++)
+        Letters[I - From] = Copy[I - From] == '?';
+    // Word characters are codes of an 8-bit set; a character outside it is a
+    // letter where the editor counts it as one.
+    host::WordCodes(Copy, Count, Codes, Letters);
+    int S, E, At = Cursor - From;
+    FindWord(Codes, Count, At, WordChars, &S, &E, Letters);
+    Found = (From == 0 || (S > 1 && S <= At)) && (To == Length || E < Count - 1);
+    *Start = From + S;
+    *End = From + E;
+  }
+  free(Letters);
+  free(Codes);
+  free(Copy);
+  return Found;
+}
+
 // The word around the cursor, which the first click of the double click put
-// under the pointer.
+// under the pointer. Only the stretch around the cursor is converted and
+// searched, unless the word reaches beyond it.
 static void SelectWord(MouseEventContext *Context, int X, int Y, DWORD Buttons) {
   ReadEditorInfo(Context, true);
   host::EditorState Info = Context->Info;
   if (Info.TopScreenLine + Y - 1 != Info.CurLine || Info.LeftPos + X != Info.CurTabPos) return;
   SelectWordChars(Info.FileName);
 
+  const MOUSE_EVENT_RECORD &Mouse = Context->Event->Event.MouseEvent;
   host::LineText Line;
   host::ReadLine(Info.CurLine, &Line);
   int Length = Line.Length;
-  // Kept: the host's text need not outlive its next call.
-  wchar_t *Text = (wchar_t *)malloc(((size_t)Length + 1) * sizeof(wchar_t));
-  unsigned char *Codes = (unsigned char *)malloc((size_t)Length + 1);
-  unsigned char *Letters = (unsigned char *)calloc((size_t)Length + 1, 1);
-  if (!Text || !Codes || !Letters) {
-    free(Text);
-    free(Codes);
-    free(Letters);
-    return;
+  int Cursor = Info.CurPos < 0 ? 0 : Info.CurPos > Length ? Length : Info.CurPos;
+  int From = Cursor > WordReach ? Cursor - WordReach : 0;
+  int To = Length - Cursor > WordReach ? Cursor + WordReach : Length;
+  int HostRun = -1, HostStart = 0, HostEnd = 0, Start = 0, End = 0;
+  int Found = FindWordIn(Line.Text, From, To, Length, Cursor, Mouse, &HostRun, &HostStart,
+                         &HostEnd, &Start, &End);
+  if (!Found) {
+    host::ReadLine(Info.CurLine, &Line);
+    if (Line.Length != Length) return;
+    Found = FindWordIn(Line.Text, 0, Length, Length, Cursor, Mouse, &HostRun, &HostStart, &HostEnd,
+                       &Start, &End);
   }
-  if (Length) memcpy(Text, Line.Text, (size_t)Length * sizeof(wchar_t));
-  Text[Length] = 0;
-  // Where the host hands the line over through a narrower character set,
-  // each letter the set lacks arrives as '?'. Its own double click knows
-  // them (a real '?' ends its words): the '?' inside the word it selects are
-  // letters. Every character the set carries stays Marquee's.
-  int HostStart, HostEnd;
-  if (Length && wmemchr(Text, '?', (size_t)Length) && host::LinesMayLoseLetters() &&
-      RunHostWordSelection(Context->Event->Event.MouseEvent, &HostStart, &HostEnd)) {
-    for (int I = HostStart; I < HostEnd; I++) Letters[I] = Text[I] == '?';
-  }
-  // Word characters are codes of an 8-bit set; a character outside it is a
-  // letter where the editor counts it as one.
-  host::WordCodes(Text, Length, Codes, Letters);
-  int Start, End;
-  FindWord(Codes, Length, Info.CurPos, WordChars, &Start, &End, Letters);
-  free(Letters);
-  free(Codes);
-  free(Text);
+  if (Found < 0) return;
 
   if (Buttons == FROM_LEFT_1ST_BUTTON_PRESSED)
     SelectEditorBlock(host::BLOCK_STREAM, Info.CurLine, Start, End - Start, 1);
