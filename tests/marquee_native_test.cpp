@@ -69,11 +69,18 @@ TEST_F(MarqueeNative, DoubleClickOnALongLineFindsTheSameWord) {
       {Words, 6004, 6000, 5},
       {L"x " + std::wstring(10000, Georgian[0]) + L" y", 6000, 2, 10000},
       {std::wstring(Georgian) + std::wstring(6000, L' ') + L"tail", 5000, 0, 9},
+      {L"+++++++++", 4, 0, 9},  // no word character: the whole line
   };
   Load();
   for (auto &C : Cases) {
     SCOPED_TRACE(C.Pos);
+    // The word of the case before must not make this double click's first
+    // press a third click: a click of its own uses that up (a third click,
+    // or a plain one once the time is over).
+    Send(0, 1, FROM_LEFT_1ST_BUTTON_PRESSED, 0, 0);
+    Send(0, 1, 0, 0, 0);
     SetText(C.Line + L"\r\nnext");
+    H.Editor.SetView(0, 0);  // nor does the view of the line before carry over
     H.Editor.SetCursor(0, C.Pos);
     DoubleClick(C.Pos - H.Editor.LeftPos(), 1);
     EditorBlock B = H.Editor.Block();
