@@ -3,6 +3,7 @@
 #include "almanac.h"
 #include "face3.h"
 #include "guids.h"
+#include "host/hostuser.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -149,9 +150,10 @@ static void CopyValues(HKEY From, HostKey To) {
 // for a named user.
 static HKEY OpenOldKey() {
   char Path[512];
-  char User[128];
-  DWORD N = GetEnvironmentVariableA("FARUSER", User, sizeof User);
-  if (N && N < sizeof User)
+  wchar_t WideUser[128];
+  char User[128 * 2];
+  if (HostUserName(WideUser, sizeof WideUser / sizeof *WideUser) &&
+      WideCharToMultiByte(CP_ACP, 0, WideUser, -1, User, sizeof User, NULL, NULL) > 0)
     snprintf(Path, sizeof Path, "Software\\Far Manager\\Users\\%s\\Plugins\\Almanac", User);
   else
     snprintf(Path, sizeof Path, "Software\\Far Manager\\Plugins\\Almanac");

@@ -5,6 +5,7 @@
 
 #include "courier/courier.h"
 #include "courier/text.h"
+#include "host/hostuser.h"
 
 #include <string.h>
 
@@ -114,11 +115,13 @@ void HostWriteNumber(const char *Name, unsigned long Value) {
 // --- Taking over the 1.x build's settings ----------------------------------------
 
 // The 1.x build's key under HKEY_CURRENT_USER in the 3.0 host: its plug-ins'
-// root, for the user the host runs as (-u sets FARUSER).
+// root, for the user the host runs as (-u).
 static bool ComposeOldKeyPath(char *Path) {
-  char User[128];
-  DWORD Len = GetEnvironmentVariableA("FARUSER", User, sizeof User);
-  if (Len >= sizeof User) return false;
+  wchar_t WideUser[128];
+  char User[128 * 2];
+  DWORD Len = HostUserName(WideUser, sizeof WideUser / sizeof *WideUser);
+  if (Len && WideCharToMultiByte(CP_ACP, 0, WideUser, -1, User, sizeof User, NULL, NULL) <= 0)
+    return false;
   if (Len == 0)
     return ComposeKeyPath(Path, KEY_PATH_SIZE, "Software\\Far Manager\\Plugins", "\\Courier");
   char Root[KEY_PATH_SIZE];

@@ -4,6 +4,7 @@
 #include "host.h"
 
 #include "face3/face3.h"
+#include "host/hostuser.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -131,11 +132,10 @@ namespace {
 const wchar_t TakenOverValue[] = L"Taken over";
 
 // The 1.x build's key in the 3.0 host: below the user's own when the host
-// runs for a named user (-u, which the host passes on as FARUSER).
+// runs for a named user (-u).
 void LegacyKeyPath(wchar_t *Path, size_t Size) {
   wchar_t User[128];
-  DWORD Length = GetEnvironmentVariableW(L"FARUSER", User, sizeof User / sizeof *User);
-  if (Length > 0 && Length < sizeof User / sizeof *User)
+  if (HostUserName(User, sizeof User / sizeof *User))
     _snwprintf(Path, Size, L"Software\\Far Manager\\Users\\%ls\\Plugins\\Marquee", User);
   else
     _snwprintf(Path, Size, L"Software\\Far Manager\\Plugins\\Marquee");
