@@ -3,9 +3,8 @@
 #include "almanac.h"
 #include "face3.h"
 #include "guids.h"
-#include "host/hostuser.h"
+#include "host/takeover.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -119,55 +118,30 @@ void HostWriteText(HostKey Key, const wchar_t *Name, const wchar_t *Text) {
   Set(Key, &Item);
 }
 
-// The values of one registry key into the store's key Root: numbers as
-// numbers, texts from the OEM page the 1.x build stored them in.
+// The values of one key of the 1.x build into the store's key To: numbers as
+// numbers, texts from the OEM page that build stored them in.
 static void CopyValues(HKEY From, HostKey To) {
   for (DWORD Index = 0;; Index++) {
     char Name[256];
-    BYTE Data[SETTING_TEXT_SIZE * 2];
-    DWORD NameSize = sizeof Name, Type = 0, Size = sizeof Data;
-    LONG R = RegEnumValueA(From, Index, Name, &NameSize, NULL, &Type, Data, &Size);
+    DWORD NameSize = sizeof Name;
+    LONG R = RegEnumValueA(From, Index, Name, &NameSize, NULL, NULL, NULL, NULL);
     if (R == ERROR_NO_MORE_ITEMS) break;
     if (R != ERROR_SUCCESS) continue;  // too long for any of ours
     wchar_t WideName[256];
     if (!MultiByteToWideChar(CP_ACP, 0, Name, -1, WideName, 256)) continue;
-    if (Type == REG_DWORD && Size == sizeof(DWORD)) {
-      DWORD Number;
-      memcpy(&Number, Data, sizeof Number);
+    DWORD Number;
+    wchar_t Text[SETTING_TEXT_SIZE * 2 + 1];
+    if (ReadOldNumber(From, Name, &Number))
       HostWriteNumber(To, WideName, Number);
-    } else if (Type == REG_SZ || Type == REG_EXPAND_SZ) {
-      char Text[sizeof Data + 1];
-      memcpy(Text, Data, Size);
-      Text[Size] = 0;
-      wchar_t Wide[sizeof Data + 1];
-      int N = MultiByteToWideChar(CP_OEMCP, 0, Text, -1, Wide, (int)(sizeof Data + 1));
-      if (N > 0) HostWriteText(To, WideName, Wide);
-    }
+    else if (ReadOldText(From, Name, CP_OEMCP, Text, sizeof Text / sizeof *Text))
+      HostWriteText(To, WideName, Text);
   }
-}
-
-// The 1.x build's key in this host: below the user's own when the host runs
-// for a named user.
-static HKEY OpenOldKey() {
-  char Path[512];
-  wchar_t WideUser[128];
-  char User[128 * 2];
-  if (HostUserName(WideUser, sizeof WideUser / sizeof *WideUser) &&
-      WideCharToMultiByte(CP_ACP, 0, WideUser, -1, User, sizeof User, NULL, NULL) > 0)
-    snprintf(Path, sizeof Path, "Software\\Far Manager\\Users\\%s\\Plugins\\Almanac", User);
-  else
-    snprintf(Path, sizeof Path, "Software\\Far Manager\\Plugins\\Almanac");
-  HKEY Key = NULL;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, Path, 0, KEY_READ, &Key) != ERROR_SUCCESS) return NULL;
-  return Key;
 }
 
 void TakeOverSettings() {
   HostKey Root = HostOpenKey(NULL, 0);
-  if (!Root) return;
-  unsigned long Marker;
-  if (HostReadNumber(Root, L"NativeSince", &Marker)) return;
-  if (HKEY Old = OpenOldKey()) {
+  if (!Root || TakenOverBefore(Info, OpenStore())) return;
+  if (HKEY Old = OpenOldSettings(L"Almanac")) {
     CopyValues(Old, Root);
     for (DWORD Index = 0;; Index++) {
       char Name[256];
@@ -185,5 +159,5 @@ void TakeOverSettings() {
     }
     RegCloseKey(Old);
   }
-  HostWriteNumber(Root, L"NativeSince", 1);
+  MarkTakenOver(Info, OpenStore());
 }

@@ -5,7 +5,7 @@
 
 #include "courier/courier.h"
 #include "courier/text.h"
-#include "host/hostuser.h"
+#include "host/takeover.h"
 
 #include <string.h>
 
@@ -13,14 +13,10 @@ using namespace far3;
 
 enum {
   NAME_SIZE = 64,
-  KEY_PATH_SIZE = 512,
   // The longest text the 1.x build kept (a history entry) with room to spare.
   STORED_TEXT_SIZE = 4096,
   HISTORY_ENTRIES = 10,
 };
-
-// Set once the settings of the 1.x build were taken over (or found absent).
-static const char TakenOverSetting[] = "TakenOver";
 
 static HANDLE OpenSettings() {
   if (!StartupInfo.SettingsControl) return NULL;
@@ -114,70 +110,31 @@ void HostWriteNumber(const char *Name, unsigned long Value) {
 
 // --- Taking over the 1.x build's settings ----------------------------------------
 
-// The 1.x build's key under HKEY_CURRENT_USER in the 3.0 host: its plug-ins'
-// root, for the user the host runs as (-u).
-static bool ComposeOldKeyPath(char *Path) {
-  wchar_t WideUser[128];
-  char User[128 * 2];
-  DWORD Len = HostUserName(WideUser, sizeof WideUser / sizeof *WideUser);
-  if (Len && WideCharToMultiByte(CP_ACP, 0, WideUser, -1, User, sizeof User, NULL, NULL) <= 0)
-    return false;
-  if (Len == 0)
-    return ComposeKeyPath(Path, KEY_PATH_SIZE, "Software\\Far Manager\\Plugins", "\\Courier");
-  char Root[KEY_PATH_SIZE];
-  return ComposeKeyPath(Root, sizeof Root, "Software\\Far Manager\\Users\\", User) &&
-         ComposeKeyPath(Path, KEY_PATH_SIZE, Root, "\\Plugins\\Courier");
-}
-
-// A text the 1.x build stored: the OEM bytes up to the first NUL; false when
-// absent, of another type or too long to have been written by it.
-static bool ReadOldText(HKEY Key, const char *Name, wchar_t *Text, size_t Size) {
-  char Stored[STORED_TEXT_SIZE];
-  DWORD Type, Count = sizeof Stored - 1;
-  if (RegQueryValueExA(Key, Name, NULL, &Type, (BYTE *)Stored, &Count) != ERROR_SUCCESS ||
-      (Type != REG_SZ && Type != REG_EXPAND_SZ))
-    return false;
-  Stored[Count] = 0;
-  size_t Len = strnlen(Stored, Count);
-  if (!Len) {
-    Text[0] = 0;
-    return true;
-  }
-  int Chars = MultiByteToWideChar(CP_OEMCP, 0, Stored, (int)Len, Text, (int)Size - 1);
-  if (Chars <= 0) return false;
-  Text[Chars] = 0;
-  return true;
-}
-
-static void TakeOverText(HANDLE Settings, HKEY Key, const char *Name, wchar_t *Text, size_t Size) {
-  if (ReadOldText(Key, Name, Text, Size)) SetText(Settings, Name, Text);
+// A text the 1.x build kept (in OEM), unless it is longer than that build
+// wrote.
+static void TakeOverText(HANDLE Settings, HKEY Key, const char *Name, wchar_t *Text) {
+  if (ReadOldText(Key, Name, CP_OEMCP, Text, STORED_TEXT_SIZE)) SetText(Settings, Name, Text);
 }
 
 void TakeOverSettings() {
   HANDLE Settings = OpenSettings();
   if (!Settings) return;
-  FarSettingsItem Marker;
-  if (GetItem(Settings, TakenOverSetting, FST_QWORD, &Marker)) {
+  if (TakenOverBefore(StartupInfo, Settings)) {
     CloseSettings(Settings);
     return;
   }
-  char Path[KEY_PATH_SIZE];
-  HKEY Key;
-  if (ComposeOldKeyPath(Path) &&
-      RegOpenKeyExA(HKEY_CURRENT_USER, Path, 0, KEY_QUERY_VALUE, &Key) == ERROR_SUCCESS) {
+  if (HKEY Key = OpenOldSettings(L"Courier")) {
     wchar_t *Text = (wchar_t *)AllocateZeroed(STORED_TEXT_SIZE * sizeof(wchar_t));
     if (Text) {
-      TakeOverText(Settings, Key, SourcesSetting, Text, STORED_TEXT_SIZE);
+      TakeOverText(Settings, Key, SourcesSetting, Text);
       for (int Entry = 0; Entry < HISTORY_ENTRIES; Entry++)
-        TakeOverText(Settings, Key, HistoryValueName(Entry), Text, STORED_TEXT_SIZE);
+        TakeOverText(Settings, Key, HistoryValueName(Entry), Text);
       ReleaseBlock(Text);
     }
-    DWORD Route, Type, Size = sizeof Route;
-    if (RegQueryValueExA(Key, RouteSetting, NULL, &Type, (BYTE *)&Route, &Size) == ERROR_SUCCESS &&
-        Type == REG_DWORD && Size == sizeof Route)
-      SetNumber(Settings, RouteSetting, Route);
+    DWORD Route;
+    if (ReadOldNumber(Key, RouteSetting, &Route)) SetNumber(Settings, RouteSetting, Route);
     RegCloseKey(Key);
   }
-  SetNumber(Settings, TakenOverSetting, 1);
+  MarkTakenOver(StartupInfo, Settings);
   CloseSettings(Settings);
 }

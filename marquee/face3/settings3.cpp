@@ -4,7 +4,7 @@
 #include "host.h"
 
 #include "face3/face3.h"
-#include "host/hostuser.h"
+#include "host/takeover.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -129,55 +129,25 @@ void DeleteKey(const wchar_t *Key) {
 
 namespace {
 
-const wchar_t TakenOverValue[] = L"Taken over";
-
-// The 1.x build's key in the 3.0 host: below the user's own when the host
-// runs for a named user (-u).
-void LegacyKeyPath(wchar_t *Path, size_t Size) {
-  wchar_t User[128];
-  if (HostUserName(User, sizeof User / sizeof *User))
-    _snwprintf(Path, Size, L"Software\\Far Manager\\Users\\%ls\\Plugins\\Marquee", User);
-  else
-    _snwprintf(Path, Size, L"Software\\Far Manager\\Plugins\\Marquee");
-  Path[Size - 1] = 0;
-}
-
-// A text value of the 1.x build in the page it was stored in, whole; null
-// when it is not there.
-wchar_t *ReadLegacyText(HKEY Key, const char *Name, UINT CodePage) {
-  DWORD Type = 0, Size = 0;
-  if (RegQueryValueExA(Key, Name, NULL, &Type, NULL, &Size) != ERROR_SUCCESS ||
-      (Type != REG_SZ && Type != REG_EXPAND_SZ))
-    return NULL;
-  char *Bytes = (char *)malloc((size_t)Size + 1);
-  if (!Bytes) return NULL;
-  if (RegQueryValueExA(Key, Name, NULL, NULL, (BYTE *)Bytes, &Size) != ERROR_SUCCESS) {
-    free(Bytes);
-    return NULL;
+// A text of the 1.x build, whole; null when it is not there.
+wchar_t *ReadOldWholeText(HKEY Key, const char *Name, UINT CodePage) {
+  DWORD Size = OldTextSize(Key, Name);
+  wchar_t *Text = Size ? (wchar_t *)malloc(Size * sizeof *Text) : NULL;
+  if (Text && !ReadOldText(Key, Name, CodePage, Text, Size)) {
+    free(Text);
+    Text = NULL;
   }
-  Bytes[Size] = 0;
-  int Length = (int)strlen(Bytes);
-  wchar_t *Text = (wchar_t *)calloc((size_t)Length + 1, sizeof(wchar_t));
-  if (Text && Length) {
-    int Count = MultiByteToWideChar(CodePage, 0, Bytes, Length, Text, Length);
-    Text[Count > 0 ? Count : 0] = 0;
-  }
-  free(Bytes);
   return Text;
 }
 
 }  // namespace
 
 void TakeOverSettings3() {
-  if (host::ReadNumber(L"", TakenOverValue, 0)) return;
-  wchar_t Path[260];
-  LegacyKeyPath(Path, sizeof Path / sizeof *Path);
-  HKEY Key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, Path, 0, KEY_READ, &Key) == ERROR_SUCCESS) {
-    DWORD Method, Type = 0, Size = sizeof Method;
-    if (RegQueryValueExA(Key, "Method", NULL, &Type, (BYTE *)&Method, &Size) == ERROR_SUCCESS &&
-        Type == REG_DWORD && Size == sizeof Method)
-      host::WriteNumber(L"", L"Method", (int)Method);
+  HANDLE Handle = OpenStore();
+  if (Handle == INVALID_HANDLE_VALUE || TakenOverBefore(Info3, Handle)) return;
+  if (HKEY Key = OpenOldSettings(L"Marquee")) {
+    DWORD Method;
+    if (ReadOldNumber(Key, "Method", &Method)) host::WriteNumber(L"", L"Method", (int)Method);
     for (unsigned Index = 0; Index < 100000; Index++) {
       char Name[16];
       _snprintf(Name, sizeof Name, "Type%u", Index);
@@ -186,9 +156,9 @@ void TakeOverSettings3() {
       if (RegOpenKeyExA(Key, Name, 0, KEY_READ, &TypeKey) != ERROR_SUCCESS) break;
       // Masks and descriptions were typed in the console's page, the word
       // characters in ANSI.
-      wchar_t *Mask = ReadLegacyText(TypeKey, "Mask", CP_OEMCP);
-      wchar_t *Description = ReadLegacyText(TypeKey, "Description", CP_OEMCP);
-      wchar_t *Charset = ReadLegacyText(TypeKey, "Charset", CP_ACP);
+      wchar_t *Mask = ReadOldWholeText(TypeKey, "Mask", CP_OEMCP);
+      wchar_t *Description = ReadOldWholeText(TypeKey, "Description", CP_OEMCP);
+      wchar_t *Charset = ReadOldWholeText(TypeKey, "Charset", CP_ACP);
       RegCloseKey(TypeKey);
       wchar_t WideName[16];
       for (int I = 0; I < 16; I++) WideName[I] = (wchar_t)(unsigned char)Name[I];
@@ -201,6 +171,6 @@ void TakeOverSettings3() {
     }
     RegCloseKey(Key);
   }
-  host::WriteNumber(L"", TakenOverValue, 1);
+  MarkTakenOver(Info3, Handle);
   CloseSettings3();
 }
