@@ -5,6 +5,7 @@
 #include "face1/dialogs.h"
 #include "face1/face1.h"
 #include "face1/pages.h"
+#include "frame/menu.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -97,6 +98,27 @@ TaggedValue *ToTagged(const host::DialogValue *Values, int Count, Converted *C,
   return Tagged;
 }
 
+// A menu's items and keys as the host's Menu takes them: lines in OEM.
+struct Menu1 {
+  typedef FarMenuItem Item;
+  typedef int Key;
+  static void SetKey(Key *K, WORD VirtualKey, bool Ctrl) {
+    *K = VirtualKey | (Ctrl ? PKF_CONTROL << 16 : 0);
+  }
+  static void SetLine(Item *I, const wchar_t *Text) {
+    size_t Length = wcslen(Text);
+    if (Length > sizeof I->Text - 1) Length = sizeof I->Text - 1;
+    UnitsToBytes(PAGE_OEM, Text, Length, I->Text);
+  }
+  static void Select(Item *I) { I->Selected = -1; }
+  static int Run(int TitleMsg, int BottomMsg, const char *HelpTopic, Key *Keys, int *BreakCode,
+                 Item *Items, int Count) {
+    return StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE,
+                            GetMsgText(TitleMsg), GetMsgText(BottomMsg), HelpTopic, Keys,
+                            BreakCode, Items, Count);
+  }
+};
+
 }  // namespace
 
 namespace host {
@@ -137,32 +159,8 @@ int ShowMessage(int, int Flags, const char *HelpTopic, const DialogValue *Lines,
 
 int ShowMenu(int TitleMsg, int BottomMsg, const char *HelpTopic, const int *BreakKeys,
              int *BreakCode, const wchar_t *const *Lines, int Count, int Selected) {
-  if (Count <= 0) return -1;
-  FarMenuItem *Items = (FarMenuItem *)calloc((size_t)Count, sizeof *Items);
-  int KeyCount = 0;
-  while (BreakKeys && BreakKeys[KeyCount]) KeyCount++;
-  int *Keys = (int *)calloc((size_t)KeyCount + 1, sizeof *Keys);
-  if (!Items || !Keys) {
-    free(Items);
-    free(Keys);
-    return -1;
-  }
-  for (int I = 0; I < KeyCount; I++) {
-    int Key = BreakKeys[I];
-    Keys[I] = (Key & 0xFFFF) | (Key & KEY_CTRL ? PKF_CONTROL << 16 : 0);
-  }
-  for (int I = 0; I < Count; I++) {
-    size_t Length = wcslen(Lines[I]);
-    if (Length > sizeof Items[I].Text - 1) Length = sizeof Items[I].Text - 1;
-    UnitsToBytes(PAGE_OEM, Lines[I], Length, Items[I].Text);
-  }
-  if (Selected >= 0 && Selected < Count) Items[Selected].Selected = -1;
-  int Result = StartupInfo.Menu(StartupInfo.ModuleNumber, -1, -1, 0, FMENU_WRAPMODE,
-                                GetMsgText(TitleMsg), GetMsgText(BottomMsg), HelpTopic, Keys,
-                                BreakCode, Items, Count);
-  free(Keys);
-  free(Items);
-  return Result;
+  return ShowMenuOf<Menu1>(TitleMsg, BottomMsg, HelpTopic, BreakKeys, BreakCode, Lines, Count,
+                           Selected);
 }
 
 }  // namespace host

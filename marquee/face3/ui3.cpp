@@ -3,6 +3,7 @@
 #include "host.h"
 
 #include "face3/face3.h"
+#include "frame/menu.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -39,6 +40,38 @@ wchar_t *CopyText(const wchar_t *Text) {
   return Copy;
 }
 
+// A help topic (ASCII) as the host takes it.
+enum { HELP_TOPIC_SIZE = 64 };
+void HelpTopicOf(const char *Topic, wchar_t *Help) {
+  size_t Length = Topic ? strnlen(Topic, HELP_TOPIC_SIZE - 1) : 0;
+  for (size_t I = 0; I < Length; I++) Help[I] = (wchar_t)(unsigned char)Topic[I];
+  Help[Length] = 0;
+}
+
+// A menu's items and keys as the host's Menu takes them, with the menu's own
+// GUID.
+struct Menu3 {
+  typedef FarMenuItem Item;
+  typedef FarKey Key;
+  static void SetKey(Key *K, WORD VirtualKey, bool Ctrl) {
+    K->VirtualKeyCode = VirtualKey;
+    K->ControlKeyState = Ctrl ? LEFT_CTRL_PRESSED : 0;
+  }
+  static void SetLine(Item *I, const wchar_t *Text) { I->Text = Text; }
+  static void Select(Item *I) { I->Flags |= MIF_SELECTED; }
+  static int Run(int TitleMsg, int BottomMsg, const char *HelpTopic, Key *Keys, int *BreakCode,
+                 Item *Items, int Count) {
+    wchar_t Help[HELP_TOPIC_SIZE];
+    HelpTopicOf(HelpTopic, Help);
+    intptr_t Code = -1;
+    int Result = (int)Info3.Menu(&MarqueeId, &FileTypesMenuId, -1, -1, 0, FMENU_WRAPMODE,
+                                 GetMsg3(TitleMsg), GetMsg3(BottomMsg), Help, Keys, &Code, Items,
+                                 (size_t)Count);
+    if (BreakCode) *BreakCode = (int)Code;
+    return Result;
+  }
+};
+
 }  // namespace
 
 namespace host {
@@ -48,10 +81,8 @@ int RunDialog(int DialogKind, const char *HelpTopic, const DialogValue *Values, 
   int Count = ValueCount > 0 ? ValueCount / 8 : 0;
   if (Count == 0) return -1;
   FarDialogItem *Items = (FarDialogItem *)calloc((size_t)Count, sizeof *Items);
-  wchar_t Help[64];
-  size_t HelpLength = HelpTopic ? strnlen(HelpTopic, sizeof Help / sizeof *Help - 1) : 0;
-  for (size_t I = 0; I < HelpLength; I++) Help[I] = (wchar_t)(unsigned char)HelpTopic[I];
-  Help[HelpLength] = 0;
+  wchar_t Help[HELP_TOPIC_SIZE];
+  HelpTopicOf(HelpTopic, Help);
   if (!Items) return -1;
   bool NoDefaultYet = true;
   const DialogValue *V = Values;
@@ -126,10 +157,8 @@ int ShowMessage(int MessageKind, int Flags, const char *HelpTopic, const DialogV
     else if (V.Type == DialogValue::Text) Items[I] = TextOrEmpty(V.Str);
     else Items[I] = L" ";
   }
-  wchar_t Help[64];
-  size_t HelpLength = HelpTopic ? strnlen(HelpTopic, sizeof Help / sizeof *Help - 1) : 0;
-  for (size_t I = 0; I < HelpLength; I++) Help[I] = (wchar_t)(unsigned char)HelpTopic[I];
-  Help[HelpLength] = 0;
+  wchar_t Help[HELP_TOPIC_SIZE];
+  HelpTopicOf(HelpTopic, Help);
   const GUID *Id = MessageKind == MESSAGE_DELETE_TYPE ? &DeleteTypeMessageId : &EmptyMaskMessageId;
   int Result = (int)Info3.Message(&MarqueeId, Id, Flags & MESSAGE_WARNING ? FMSG_WARNING : 0,
                                   Help, Items, (size_t)LineCount, ButtonCount);
@@ -139,34 +168,8 @@ int ShowMessage(int MessageKind, int Flags, const char *HelpTopic, const DialogV
 
 int ShowMenu(int TitleMsg, int BottomMsg, const char *HelpTopic, const int *BreakKeys,
              int *BreakCode, const wchar_t *const *Lines, int Count, int Selected) {
-  if (Count <= 0) return -1;
-  FarMenuItem *Items = (FarMenuItem *)calloc((size_t)Count, sizeof *Items);
-  int KeyCount = 0;
-  while (BreakKeys && BreakKeys[KeyCount]) KeyCount++;
-  FarKey *Keys = (FarKey *)calloc((size_t)KeyCount + 1, sizeof *Keys);
-  if (!Items || !Keys) {
-    free(Items);
-    free(Keys);
-    return -1;
-  }
-  for (int I = 0; I < KeyCount; I++) {
-    Keys[I].VirtualKeyCode = (WORD)(BreakKeys[I] & 0xFFFF);
-    Keys[I].ControlKeyState = BreakKeys[I] & KEY_CTRL ? LEFT_CTRL_PRESSED : 0;
-  }
-  for (int I = 0; I < Count; I++) Items[I].Text = Lines[I];
-  if (Selected >= 0 && Selected < Count) Items[Selected].Flags |= MIF_SELECTED;
-  wchar_t Help[64];
-  size_t HelpLength = HelpTopic ? strnlen(HelpTopic, sizeof Help / sizeof *Help - 1) : 0;
-  for (size_t I = 0; I < HelpLength; I++) Help[I] = (wchar_t)(unsigned char)HelpTopic[I];
-  Help[HelpLength] = 0;
-  intptr_t Code = -1;
-  int Result = (int)Info3.Menu(&MarqueeId, &FileTypesMenuId, -1, -1, 0, FMENU_WRAPMODE,
-                               GetMsg3(TitleMsg), GetMsg3(BottomMsg), Help, Keys, &Code, Items,
-                               (size_t)Count);
-  if (BreakCode) *BreakCode = (int)Code;
-  free(Keys);
-  free(Items);
-  return Result;
+  return ShowMenuOf<Menu3>(TitleMsg, BottomMsg, HelpTopic, BreakKeys, BreakCode, Lines, Count,
+                           Selected);
 }
 
 }  // namespace host
