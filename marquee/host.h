@@ -97,47 +97,58 @@ enum { MESSAGE_WARNING = 1 };
 // A key that ends a menu: a virtual key, KEY_CTRL added for Ctrl.
 enum { KEY_CTRL = 0x10000 };
 
-struct DialogValue {
+// A value of a dialog's item or a message's line. Texts are UTF-16 here; a
+// face that hands the host texts of another unit passes them on as a
+// BasicDialogValue<char> of its own.
+template <class Char>
+struct BasicDialogValue {
+  typedef Char Unit;
   enum Kind { Integer, Boolean, Text, FlagAddress, StringAddress } Type;
   union {
     int Int;
     bool Bool;
-    const wchar_t *Str;
+    const Char *Str;
     unsigned char *Flag;
     // A caller's string variable: a malloc'd text (or null for empty),
     // replaced by a new malloc'd text after the dialog unless the field was
     // left as shown.
-    wchar_t **Var;
+    Char **Var;
   };
 };
+typedef BasicDialogValue<wchar_t> DialogValue;
 
-inline DialogValue Int(int N) {
-  DialogValue V;
-  V.Type = DialogValue::Integer;
+template <class Char = wchar_t>
+inline BasicDialogValue<Char> Int(int N) {
+  BasicDialogValue<Char> V;
+  V.Type = BasicDialogValue<Char>::Integer;
   V.Int = N;
   return V;
 }
-inline DialogValue Bool(bool B) {
-  DialogValue V;
-  V.Type = DialogValue::Boolean;
+template <class Char = wchar_t>
+inline BasicDialogValue<Char> Bool(bool B) {
+  BasicDialogValue<Char> V;
+  V.Type = BasicDialogValue<Char>::Boolean;
   V.Bool = B;
   return V;
 }
-inline DialogValue Text(const wchar_t *S) {
-  DialogValue V;
-  V.Type = DialogValue::Text;
+template <class Char = wchar_t>
+inline BasicDialogValue<Char> Text(const typename BasicDialogValue<Char>::Unit *S) {
+  BasicDialogValue<Char> V;
+  V.Type = BasicDialogValue<Char>::Text;
   V.Str = S;
   return V;
 }
-inline DialogValue Flag(unsigned char *F) {
-  DialogValue V;
-  V.Type = DialogValue::FlagAddress;
+template <class Char = wchar_t>
+inline BasicDialogValue<Char> Flag(unsigned char *F) {
+  BasicDialogValue<Char> V;
+  V.Type = BasicDialogValue<Char>::FlagAddress;
   V.Flag = F;
   return V;
 }
-inline DialogValue String(wchar_t **S) {
-  DialogValue V;
-  V.Type = DialogValue::StringAddress;
+template <class Char = wchar_t>
+inline BasicDialogValue<Char> String(typename BasicDialogValue<Char>::Unit **S) {
+  BasicDialogValue<Char> V;
+  V.Type = BasicDialogValue<Char>::StringAddress;
   V.Var = S;
   return V;
 }

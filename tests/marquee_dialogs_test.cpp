@@ -8,6 +8,12 @@
 #include <string.h>
 
 using namespace emu;
+// The builders' values: texts in OEM.
+using host::Bool;
+using host::Flag;
+using host::Int;
+using host::String;
+using host::Text;
 
 // What the frame offers the builders.
 PluginStartupInfo StartupInfo;
@@ -27,15 +33,16 @@ protected:
   // Eight values for one item.
   static void Item(std::vector<TaggedValue> &V, int Type, int X1, int Y1, int X2, TaggedValue Focus,
                    TaggedValue Selected, int Flags, TaggedValue Data) {
-    const TaggedValue Values[] = {TagInt(Type), TagInt(X1), TagInt(Y1), TagInt(X2),
-                                  Focus,        Selected,   TagInt(Flags), Data};
+    const TaggedValue Values[] = {Int<char>(Type), Int<char>(X1), Int<char>(Y1),    Int<char>(X2),
+                                  Focus,           Selected,      Int<char>(Flags), Data};
     V.insert(V.end(), Values, Values + 8);
   }
   static void Frame(std::vector<TaggedValue> &V) {
-    Item(V, DI_DOUBLEBOX, 3, 7, 30, TagBool(false), TagBool(false), 0, TagInt(MTitle));
+    Item(V, DI_DOUBLEBOX, 3, 7, 30, Bool<char>(false), Bool<char>(false), 0, Int<char>(MTitle));
   }
   static void Button(std::vector<TaggedValue> &V, int Y, int Msg) {
-    Item(V, DI_BUTTON, 0, Y, 0, TagBool(false), TagBool(false), DIF_CENTERGROUP, TagInt(Msg));
+    Item(V, DI_BUTTON, 0, Y, 0, Bool<char>(false), Bool<char>(false), DIF_CENTERGROUP,
+         Int<char>(Msg));
   }
   int Run(const std::vector<TaggedValue> &V, int DefaultIndex, const char *Help = "Edit") {
     return RunDialog(Help, V.data(), (int)V.size(), DefaultIndex);
@@ -44,18 +51,21 @@ protected:
 };
 
 TEST_F(MarqueeDialogs, ItemsBecomeHostRecords) {
-  unsigned char Flag = 200;
+  unsigned char Chosen = 200;
   char *Var = strdup("initial");
   char *NullVar = nullptr;
   static const char History[] = "Some-History";
   std::vector<TaggedValue> V;
   Frame(V);
-  Item(V, DI_RADIOBUTTON, 5, 2, 0, TagBool(true), TagFlag(&Flag), DIF_GROUP, TagInt(MScheme1));
-  Item(V, DI_EDIT, 5, 3, 28, TagBool(false), TagText(History), DIF_HISTORY, TagString(&Var));
-  Item(V, DI_EDIT, 5, 4, 28, TagBool(false), TagBool(true), 0, TagString(nullptr));
-  Item(V, DI_EDIT, 5, 5, 28, TagBool(false), TagBool(false), 0, TagString(&NullVar));
-  Item(V, DI_TEXT, 2, 6, 30, TagBool(false), TagBool(false), DIF_SEPARATOR, TagText("literal"));
-  Item(V, DI_TEXT, 5, 7, 0, TagBool(false), TagBool(false), 0, TagBool(true));
+  Item(V, DI_RADIOBUTTON, 5, 2, 0, Bool<char>(true), Flag<char>(&Chosen), DIF_GROUP,
+       Int<char>(MScheme1));
+  Item(V, DI_EDIT, 5, 3, 28, Bool<char>(false), Text<char>(History), DIF_HISTORY,
+       String<char>(&Var));
+  Item(V, DI_EDIT, 5, 4, 28, Bool<char>(false), Bool<char>(true), 0, String<char>(nullptr));
+  Item(V, DI_EDIT, 5, 5, 28, Bool<char>(false), Bool<char>(false), 0, String<char>(&NullVar));
+  Item(V, DI_TEXT, 2, 6, 30, Bool<char>(false), Bool<char>(false), DIF_SEPARATOR,
+       Text<char>("literal"));
+  Item(V, DI_TEXT, 5, 7, 0, Bool<char>(false), Bool<char>(false), 0, Bool<char>(true));
   Button(V, 8, MOk);
   H.AnswerDialog({});
   EXPECT_EQ(Run(V, -1), -1);
@@ -112,7 +122,7 @@ TEST_F(MarqueeDialogs, DefaultButtonRule) {
     SCOPED_TRACE(C.Why);
     std::vector<TaggedValue> V;
     Frame(V);
-    Item(V, DI_TEXT, 5, 2, 0, TagBool(false), TagBool(false), 0, TagInt(MSchemeLabel));
+    Item(V, DI_TEXT, 5, 2, 0, Bool<char>(false), Bool<char>(false), 0, Int<char>(MSchemeLabel));
     for (int B = 0; B < C.Buttons; B++) Button(V, 4, B == 0 ? MOk : MCancel);
     H.AnswerDialog({});
     Run(V, C.DefaultIndex);
@@ -130,12 +140,13 @@ TEST_F(MarqueeDialogs, WriteBackOnlyWhenNotCancelled) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Close);
     unsigned char Touched = 0, Untouched = 0x2A;
-    char *Text = strdup("before");
+    char *Edited = strdup("before");
     char *Other = strdup("other");
     std::vector<TaggedValue> V;
     Frame(V);
-    Item(V, DI_RADIOBUTTON, 5, 2, 0, TagBool(false), TagFlag(&Touched), 0, TagString(&Text));
-    Item(V, DI_EDIT, 5, 3, 20, TagBool(false), TagFlag(&Untouched), 0, TagString(&Other));
+    Item(V, DI_RADIOBUTTON, 5, 2, 0, Bool<char>(false), Flag<char>(&Touched), 0,
+         String<char>(&Edited));
+    Item(V, DI_EDIT, 5, 3, 20, Bool<char>(false), Flag<char>(&Untouched), 0, String<char>(&Other));
     Button(V, 5, MOk);
     Button(V, 5, MCancel);
     DialogAnswer A;
@@ -151,9 +162,9 @@ TEST_F(MarqueeDialogs, WriteBackOnlyWhenNotCancelled) {
     EXPECT_EQ(Run(V, -1), C.Close);
     EXPECT_EQ(Touched, C.Written ? 1 : 0);
     EXPECT_EQ(Untouched, C.Written ? 0xFF : 0x2A);
-    EXPECT_STREQ(Text, C.Written ? "typed" : "before");
+    EXPECT_STREQ(Edited, C.Written ? "typed" : "before");
     EXPECT_STREQ(Other, C.Written ? "after" : "other");
-    free(Text);
+    free(Edited);
     free(Other);
   }
 }
@@ -162,7 +173,7 @@ TEST_F(MarqueeDialogs, IncompleteItemIsIgnored) {
   std::vector<TaggedValue> V;
   Frame(V);
   for (int K = 1; K < 10; K++)
-    Item(V, DI_TEXT, 5, K + 1, 0, TagBool(false), TagBool(false), 0, TagInt(MSchemeLabel));
+    Item(V, DI_TEXT, 5, K + 1, 0, Bool<char>(false), Bool<char>(false), 0, Int<char>(MSchemeLabel));
   V.resize(87);  // ten whole items and seven values of an eleventh
   ASSERT_EQ(V.size(), 87u);
   H.AnswerDialog({});
@@ -191,7 +202,7 @@ TEST_F(MarqueeDialogs, LongTextsAreCutToTheField) {
     char *Var = strdup(Long.c_str());
     std::vector<TaggedValue> V;
     Frame(V);
-    Item(V, DI_EDIT, 5, 2, 28, TagBool(true), TagBool(false), 0, TagString(&Var));
+    Item(V, DI_EDIT, 5, 2, 28, Bool<char>(true), Bool<char>(false), 0, String<char>(&Var));
     Button(V, 4, MOk);
     DialogAnswer A;
     if (C.Typed) A.Texts = {{1, C.Typed}};
@@ -210,7 +221,7 @@ TEST_F(MarqueeDialogs, LongTextsAreCutToTheField) {
   char *Var = strdup(Long.c_str());
   std::vector<TaggedValue> V;
   Frame(V);
-  Item(V, DI_EDIT, 5, 2, 28, TagBool(true), TagBool(false), 0, TagString(&Var));
+  Item(V, DI_EDIT, 5, 2, 28, Bool<char>(true), Bool<char>(false), 0, String<char>(&Var));
   Button(V, 4, MOk);
   DialogAnswer A;
   A.Texts = {{1, Long.substr(0, 510)}};
@@ -232,11 +243,11 @@ TEST_F(MarqueeDialogs, NullMessageTextShowsEmpty) {
 }
 
 TEST_F(MarqueeDialogs, MessageBoxLines) {
-  unsigned char Flag = 1;
+  unsigned char Chosen = 1;
   char *Var = strdup("var");
-  const TaggedValue Lines[] = {TagInt(MFileTypesTitle), TagText("plain text"), TagBool(true),
-                               TagFlag(&Flag),          TagString(&Var),     TagText(nullptr),
-                               TagInt(MDelete),         TagInt(MCancel)};
+  const TaggedValue Lines[] = {
+      Int<char>(MFileTypesTitle), Text<char>("plain text"), Bool<char>(true),   Flag<char>(&Chosen),
+      String<char>(&Var),         Text<char>(nullptr),      Int<char>(MDelete), Int<char>(MCancel)};
   struct Case {
     int Answer, Result;
   } Cases[] = {{1, 1}, {0, 0}, {-1, -1}};

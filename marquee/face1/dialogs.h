@@ -3,51 +3,12 @@
 #ifndef MARQUEE_DIALOGS_H
 #define MARQUEE_DIALOGS_H
 
+#include "host.h"
 #include "host/far.h"
 
-struct TaggedValue {
-  enum Kind { Integer, Boolean, Text, FlagAddress, StringAddress } Type;
-  union {
-    int Int;
-    bool Bool;
-    const char *Str;
-    unsigned char *Flag;
-    // A caller's string variable: a malloc'd text (or null for empty) that
-    // RunDialog replaces with a new malloc'd text after the dialog.
-    char **Var;
-  };
-};
-
-inline TaggedValue TagInt(int N) {
-  TaggedValue V;
-  V.Type = TaggedValue::Integer;
-  V.Int = N;
-  return V;
-}
-inline TaggedValue TagBool(bool B) {
-  TaggedValue V;
-  V.Type = TaggedValue::Boolean;
-  V.Bool = B;
-  return V;
-}
-inline TaggedValue TagText(const char *S) {
-  TaggedValue V;
-  V.Type = TaggedValue::Text;
-  V.Str = S;
-  return V;
-}
-inline TaggedValue TagFlag(unsigned char *F) {
-  TaggedValue V;
-  V.Type = TaggedValue::FlagAddress;
-  V.Flag = F;
-  return V;
-}
-inline TaggedValue TagString(char **S) {
-  TaggedValue V;
-  V.Type = TaggedValue::StringAddress;
-  V.Var = S;
-  return V;
-}
+// The logic's dialog values with texts in OEM: made as host::Int<char>,
+// host::Text<char> and the like.
+typedef host::BasicDialogValue<char> TaggedValue;
 
 // The values per dialog item: Type, X1, Y1, X2, Focus, Selected, Flags, Data.
 enum { DIALOG_ITEM_VALUES = 8, DIALOG_DATA_MAX = sizeof(((FarDialogItem *)0)->Data) - 1 };

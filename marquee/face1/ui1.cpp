@@ -67,30 +67,30 @@ TaggedValue *ToTagged(const host::DialogValue *Values, int Count, Converted *C,
     const host::DialogValue &V = Values[I];
     switch (V.Type) {
       case host::DialogValue::Integer:
-        Tagged[I] = TagInt(V.Int);
+        Tagged[I] = host::Int<char>(V.Int);
         break;
       case host::DialogValue::Boolean:
-        Tagged[I] = TagBool(V.Bool);
+        Tagged[I] = host::Bool<char>(V.Bool);
         break;
       case host::DialogValue::Text:
         if (Histories && I % 8 == 5 && V.Str) {
-          Tagged[I] = TagText(LastingText(V.Str));
+          Tagged[I] = host::Text<char>(LastingText(V.Str));
           break;
         }
         C->Texts[I] = V.Str ? BytesOf(PAGE_OEM, V.Str) : NULL;
-        Tagged[I] = TagText(C->Texts[I]);
+        Tagged[I] = host::Text<char>(C->Texts[I]);
         break;
       case host::DialogValue::FlagAddress:
-        Tagged[I] = TagFlag(V.Flag);
+        Tagged[I] = host::Flag<char>(V.Flag);
         break;
       case host::DialogValue::StringAddress:
-        Tagged[I] = TagString(NULL);
+        Tagged[I] = host::String<char>(NULL);
         if (V.Var) {
           if (*V.Var) {
             C->Shown[I] = BytesOf(PAGE_OEM, *V.Var);
             C->Slots[I] = BytesOf(PAGE_OEM, *V.Var);
           }
-          Tagged[I] = TagString(&C->Slots[I]);
+          Tagged[I] = host::String<char>(&C->Slots[I]);
         }
         break;
     }
