@@ -25,7 +25,7 @@ TEST_F(AlmanacNative, MacroCallDeliversAFormatOrASlotAndAnswersWithIt) {
   emu::SettingsKey &Store = H.NativeSettings(P->Guid);
   emu::SettingsValue Marker;
   Marker.Number = 1;
-  Store.Set(L"NativeSince", Marker);  // nothing to take over
+  Store.Set(L"TakenOver", Marker);  // nothing to take over
   emu::SettingsKey *Slot = Store.Subkey(L"Format3", true);
   emu::SettingsValue Format, Mode;
   Format.Type = far3::FST_STRING;
@@ -87,7 +87,7 @@ TEST_F(AlmanacNative, SettingsOfThe1xBuildAreTakenOverOnce) {
   RegCloseKey(Kept);
   RegDeleteTreeA(HKEY_CURRENT_USER, UserKey.c_str());
   SetEnvironmentVariableA("FARUSER", nullptr);
-  EXPECT_TRUE(P && Setting(P, L"NativeSince"));
+  EXPECT_TRUE(P && Setting(P, L"TakenOver"));
 }
 
 }  // namespace

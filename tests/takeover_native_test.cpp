@@ -1,8 +1,8 @@
 // The one-time takeover of each native build, side by side: the store's mark
 // that it was done, and the names earlier native builds gave that mark.
-#include <string>
-
 #include "native_fixture.h"
+
+#include <string>
 
 namespace {
 
@@ -54,18 +54,23 @@ TEST_F(NativeTakeover, OnceUnderEveryMarkANativeBuildWrote) {
     EXPECT_TRUE(Setting(P, L"TakenOver")) << "no mark";
     if (wcscmp(R.EarlierMark, L"TakenOver")) EXPECT_FALSE(Setting(P, R.EarlierMark));
 
-    for (const wchar_t *Mark : {L"TakenOver", R.EarlierMark}) {
-      SCOPED_TRACE(testing::Message() << "marked " << std::string(Mark, Mark + wcslen(Mark)));
+    // A later start over the user's own value: under any mark it stays;
+    // without one (the mark alone keeps the takeover to once) it is taken
+    // over again.
+    for (const wchar_t *Mark : {(const wchar_t *)nullptr, L"TakenOver", R.EarlierMark}) {
+      SCOPED_TRACE(testing::Message()
+                   << "marked " << (Mark ? std::string(Mark, Mark + wcslen(Mark)) : "(none)"));
       emu::SettingsKey &Store = H.NativeSettings(P->Guid);
       Store.Erase(L"TakenOver");
-      SeedNumber(P->Guid, Mark, 1);
+      if (Mark) SeedNumber(P->Guid, Mark, 1);
       emu::SettingsValue Own;
       Own.Number = R.Native;
       (*R.Subkey ? Store.Subkey(Subkey, true) : &Store)->Set(Value, Own);
       Restart(P);
-      const emu::SettingsValue *Kept = Setting(P, Value, Subkey);
-      ASSERT_TRUE(Kept);
-      EXPECT_EQ(Kept->Number, R.Native) << "the user's native setting was overwritten";
+      const emu::SettingsValue *After = Setting(P, Value, Subkey);
+      ASSERT_TRUE(After);
+      EXPECT_EQ(After->Number, Mark ? R.Native : R.Old);
+      if (Mark) Store.Erase(Mark);
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Far Manager\\Users\\" + User).c_str());
   }
