@@ -1525,3 +1525,39 @@ def native_courier_takeover(t):
     click_text(t, "{ %s }" % m[6])
     wait_text(t, "2273: " + m[27], "the route taken over: the messenger only")
     t.key("ENTER")
+
+
+# A store that an earlier native build marked as taken over, under the name
+# it gave the mark, is the user's own: the 1.x key beside it is not taken
+# over again. Each: the plug-in, the mark's name there, its item's title and
+# what the item shows (message numbers), the 1.x value, and the user's own
+# value in the store (its path there, the value).
+EARLIER_MARKS = [
+    ("Marquee", "Taken over", 3, 4, [("Marquee", "dword", "Method", 2)], ("Method",), 1),
+    ("Courier", "TakenOver", 2, 4, [("Courier", "dword", "Route", 0)], ("Route",), 1),
+    ("Almanac", "NativeSince", 0, 12, [("Almanac\\Config", "dword", "NoUseMenu", 1)],
+     ("Config", "NoUseMenu"), 0),
+]
+
+
+@scenario("native-earlier-mark", [(c[0], c) for c in EARLIER_MARKS], builds="native",
+          plugins=lambda case: case[0])
+def native_earlier_mark(t, case):
+    plugin, mark, title, shown, registry, path, own = case
+    guid = IDENTITY[plugin.upper() + "_GUID"]
+    store = {mark: 1}
+    node = store
+    for name in path[:-1]:
+        node = node.setdefault(name, {})
+    node[path[-1]] = own
+    t.start_host("text\r\n", registry=registry, store={guid: store})
+    m = messages(t, plugin, "English")
+    open_plugin(t, m[title])  # started, whatever the host's cache holds
+    wait_text(t, m[shown])
+    t.key("ESC")
+    stored = t.export_store(guid) or {}
+    value = stored
+    for name in path:
+        value = value.get(name, {}) if isinstance(value, dict) else None
+    expect("the user's own value", value, own)
+    expect("the mark", stored.get(mark), 1)
