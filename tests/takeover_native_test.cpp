@@ -60,6 +60,8 @@ TEST_F(NativeTakeover, OnceUnderEveryMarkANativeBuildWrote) {
     for (const wchar_t *Mark : {(const wchar_t *)nullptr, L"TakenOver", R.EarlierMark}) {
       SCOPED_TRACE(testing::Message()
                    << "marked " << (Mark ? std::string(Mark, Mark + wcslen(Mark)) : "(none)"));
+      // A start replaces the store (the host puts a handle's changes in
+      // place as the plug-in lets it go): it is fetched again after one.
       emu::SettingsKey &Store = H.NativeSettings(P->Guid);
       Store.Erase(L"TakenOver");
       if (Mark) SeedNumber(P->Guid, Mark, 1);
@@ -70,7 +72,7 @@ TEST_F(NativeTakeover, OnceUnderEveryMarkANativeBuildWrote) {
       const emu::SettingsValue *After = Setting(P, Value, Subkey);
       ASSERT_TRUE(After);
       EXPECT_EQ(After->Number, Mark ? R.Native : R.Old);
-      if (Mark) Store.Erase(Mark);
+      if (Mark) H.NativeSettings(P->Guid).Erase(Mark);
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Far Manager\\Users\\" + User).c_str());
   }
