@@ -21,11 +21,7 @@ protected:
   }
   void Dialog(int Close, std::vector<std::pair<int, std::string>> Texts = {},
               std::vector<std::pair<int, int>> Selected = {}) {
-    emu::DialogAnswer A;
-    A.Close = Close;
-    A.Texts = Texts;
-    A.Selected = Selected;
-    H.AnswerDialog(A);
+    H.AnswerDialog(Closing(Close, Texts, Selected));
   }
   // The attribute of the first cell of a dialog's item, as last drawn.
   static int Attribute(const emu::UiCall &C, int Item) {
