@@ -92,6 +92,8 @@ struct ShownDialog {
   // refused the state), an edit's text changed.
   std::function<bool(int Item, int State)> Clicked;
   std::function<void(int Item)> Changed;
+  // Draws the dialog as it stands (the native face's colours).
+  std::function<void()> Draw;
   void *Handle = nullptr;  // what the procedure and SendDlgMessage know it by
 };
 
@@ -286,8 +288,14 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
     if (S.Proc && S.Proc(Self, DN_KEY, Focused, Key)) return;
     HostKey(Key);
   };
+  // The host draws the dialog as it comes up and after each thing the
+  // user does while it stays.
+  auto Redraw = [&]() {
+    if (S.Draw && !S.Closed) S.Draw();
+  };
   OpenDialogs().push_back(&S);
   if (Proc) Proc(Self, DN_INITDIALOG, Focused, Param);
+  Redraw();
   Emulator::Answer A;
   bool Answered = TakeAnswer(E, UiCall::Dialog, What, &A);
   if (Answered) {
@@ -297,6 +305,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
     for (auto &Sel : Ans.Selected)
       if (Touchable(Sel.first)) SetItemState(Sel.first, Sel.second);
     if (Ans.During) Ans.During(Items.data(), N);
+    if (Ans.Texts.size() || Ans.Selected.size() || Ans.During) Redraw();
     if (Ans.Actions.empty()) {
       // The short form: the dialog closes with the item named, as a click
       // on it does (the focus goes there).
@@ -372,6 +381,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
           break;
         }
       }
+      Redraw();
     }
     if (!S.Closed) {
       E.AddFailure(What + ": the answer never closes the dialog (taken as Esc)");
@@ -514,6 +524,44 @@ void SetData(NativeDialog *D, intptr_t K, const std::wstring &Text) {
 intptr_t CallProc(NativeDialog *D, intptr_t Msg, intptr_t P1, void *P2) {
   if (D->Proc) return D->Proc(D, Msg, P1, P2);
   return DefDlgProcW(D, Msg, P1, P2);
+}
+
+// The colours the 3.0 host hands DN_CTLCOLORDLGITEM for an item, from its
+// standard palette, always four (x86 and x64 alike): the text and its hot key
+// for every item, the frame of a box or the line of a separator third, and
+// an edit field's four of its own. It fills only the entries the item's type
+// draws with; the others hold what the item before left, here the palette's.
+void HostColors(const FarDialogItem &I, bool Focused, far3::FarColor Out[4]) {
+  int Attribute[4] = {0x70, 0x7E, 0x70, 0x70};
+  if (IsEdit(I)) {
+    const int Edit[4] = {0x30, 0x0F, 0x37, 0x70};
+    memcpy(Attribute, Edit, sizeof Edit);
+  } else if (I.Flags & DIF_DISABLE) {
+    Attribute[0] = Attribute[1] = 0x78;
+  } else if (I.Type == DI_BUTTON && Focused) {
+    Attribute[0] = 0x30, Attribute[1] = 0x3E;
+  }
+  for (int K = 0; K < 4; K++) {
+    Out[K].Flags = far3::FCF_FG_INDEX | far3::FCF_BG_INDEX | far3::FCF_INHERIT_STYLE;
+    Out[K].ForegroundColor = 0xFF000000u | (Attribute[K] & 0xF);
+    Out[K].BackgroundColor = 0xFF000000u | (Attribute[K] >> 4);
+    Out[K].Reserved[0] = Out[K].Reserved[1] = 0;
+  }
+}
+
+// Drawing a native dialog: each item shown, its procedure asked for its
+// colours first; the record keeps what it answered.
+void DrawItems(NativeDialog *D, const ShownDialog &S) {
+  std::vector<std::vector<far3::FarColor>> &Colors = D->Call.DialogData.Colors;
+  Colors.assign(S.Items.size(), {});
+  for (size_t K = 0; K < S.Items.size(); K++) {
+    if (S.Items[K].Flags & DIF_HIDDEN) continue;
+    far3::FarColor C[4];
+    HostColors(S.Items[K], (int)K == S.Focused, C);
+    far3::FarDialogItemColors Item = {sizeof Item, 0, 4, C};
+    CallProc(D, far3::DN_CTLCOLORDLGITEM, (intptr_t)K, &Item);
+    Colors[K].assign(C, C + 4);
+  }
 }
 
 // A 1.x key code as the console's record.
@@ -660,6 +708,8 @@ intptr_t WINAPI DialogRunW(HANDLE H) {
       Now.Data = Text.c_str();
       CallProc(D, far3::DN_EDITCHANGE, K, &Now);
     };
+    ShownDialog *Shown = &S;
+    S.Draw = [D, Shown]() { DrawItems(D, *Shown); };
   };
   int Result = RunDialog(0, D->X1, D->Y1, D->X2, D->Y2, D->Help.c_str(), D->Items.data(),
                          (int)D->Items.size(), Bridge, 0, &D->Call, Prepare);

@@ -224,6 +224,9 @@ struct DialogCall {
   std::string HelpTopic;
   std::vector<FarDialogItem> Items;  // as the plug-in passed them
   std::vector<FarDialogItem> Final;  // as the user left them
+  // A native dialog's items as last drawn: the colours DN_CTLCOLORDLGITEM
+  // left (empty for a hidden item, and for every item of a 1.x dialog).
+  std::vector<std::vector<far3::FarColor>> Colors;
   int Result;
 };
 
@@ -455,6 +458,11 @@ Emulator &Host();
 // arrow after a field with a history, menus and messages as wide as their
 // longest line within the screen's margins (layout.cpp).
 ScreenLayout Place(const UiCall &Call, int Width, int Height);
+// The console attribute of the cell (X, Y) of a native dialog as it was last
+// drawn on a console of Width x Height (Place): its items in the colours
+// their procedure answered, the rest of the window in the dialog's own
+// colour; -1 outside the window, or where a colour is not a console one.
+int DialogCellAttribute(const UiCall &Call, int X, int Y, int Width = 80, int Height = 25);
 
 // The host's file-mask rules (the CmpName service).
 bool MatchMask(const char *Pattern, const char *Name, bool SkipPath);

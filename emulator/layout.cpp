@@ -229,7 +229,58 @@ ScreenLayout PlaceMessage(const MessageCall &M, int Width, int Height) {
   return L;
 }
 
+// Where the hot key stands among the cells of a label ShowLabel shows.
+int HotKeyCell(const char *Text) {
+  int Cell = 0;
+  for (const char *C = Text; *C; C++, Cell++) {
+    if (*C != '&' || !C[1]) continue;
+    if (C[1] != '&') return Cell;
+    C++;  // "&&" shows one ampersand
+  }
+  return -1;
+}
+
+// A colour as a console attribute: -1 for one of the later hosts' true colours.
+int ConsoleAttribute(const far3::FarColor &C) {
+  const far3::Flags64 Indexed = far3::FCF_FG_INDEX | far3::FCF_BG_INDEX;
+  if ((C.Flags & Indexed) != Indexed) return -1;
+  return (int)((C.ForegroundColor & 0xF) | (C.BackgroundColor & 0xF) << 4);
+}
+
 }  // namespace
+
+int DialogCellAttribute(const UiCall &Call, int X, int Y, int Width, int Height) {
+  if (Call.Type != UiCall::Dialog) return -1;
+  const DialogCall &D = Call.DialogData;
+  ScreenLayout L = Place(Call, Width, Height);
+  if (X < L.X1 || X > L.X2 || Y < L.Y1 || Y > L.Y2) return -1;
+  int Attribute = 0x70;  // the window's own colour, the host's palette
+  // Items are drawn in their order: a later one over an earlier one.
+  for (const PlacedItem &P : L.Items) {
+    if (P.Index < 0 || P.Index >= (int)D.Colors.size() || D.Colors[P.Index].size() < 3) continue;
+    const std::vector<far3::FarColor> &C = D.Colors[P.Index];
+    if (X < P.X1 || X > P.X2 || Y < P.Y1 || Y > P.Y2) continue;
+    int Part = 0;  // the text
+    if (P.Kind == PlacedItem::Separator) {
+      Part = 2;  // the line
+    } else if (P.Kind == PlacedItem::Box) {
+      // the frame, and the title centred in its top line
+      int Title = (int)P.Text.size() + 2, At = P.X1 + (P.X2 - P.X1 + 1 - Title) / 2;
+      bool InTitle = !P.Text.empty() && Y == P.Y1 && X >= At && X < At + Title;
+      bool OnFrame = Y == P.Y1 || Y == P.Y2 || X == P.X1 || X == P.X2;
+      if (!OnFrame) continue;
+      Part = InTitle ? 0 : 2;
+    } else if (P.HotKey) {
+      // the hot key's cell: after what stands before the text of a control
+      int Before = P.Kind != PlacedItem::Control ? 0
+                   : D.Items[P.Index].Type == DI_BUTTON ? 2
+                   : (P.X2 - P.X1 + 1) - (int)P.Text.size();
+      if (X == P.X1 + Before + HotKeyCell(D.Items[P.Index].Data)) Part = 1;
+    }
+    Attribute = ConsoleAttribute(C[Part]);
+  }
+  return Attribute;
+}
 
 ScreenLayout Place(const UiCall &Call, int Width, int Height) {
   switch (Call.Type) {

@@ -498,6 +498,15 @@ struct FarColor {
   DWORD Reserved[2];
 };
 
+// DN_CTLCOLORDLGITEM's Param2: the colours the host is about to draw an
+// item in, which the procedure may change in place.
+struct FarDialogItemColors {
+  size_t StructSize;
+  Flags64 Flags;
+  size_t ColorsCount;
+  FarColor *Colors;
+};
+
 struct FarSettingsCreate {
   size_t StructSize;
   GUID Guid;
@@ -873,6 +882,10 @@ FAR3_SIZE(FarColor, 24, 24);
 FAR3_CHECK(FarColor, ForegroundColor, 8, 8);
 FAR3_CHECK(FarColor, BackgroundColor, 12, 12);
 FAR3_CHECK(FarColor, Reserved, 16, 16);
+FAR3_SIZE(FarDialogItemColors, 24, 32);
+FAR3_CHECK(FarDialogItemColors, Flags, 8, 8);
+FAR3_CHECK(FarDialogItemColors, ColorsCount, 16, 16);
+FAR3_CHECK(FarDialogItemColors, Colors, 20, 24);
 
 FAR3_SIZE(FarSettingsCreate, 24, 32);
 FAR3_CHECK(FarSettingsCreate, Guid, 4, 8);

@@ -51,6 +51,17 @@ inline int MainItem(const char *Name, int Id, std::vector<int> Hidden = {}) {
 }
 inline int CalItem(const char *Name, int Id) { return ItemOf("Calendar.dlg", Name, Id); }
 
+// A dialog's answer: edit texts and states set, then closed through an item
+// (-1: Esc).
+inline emu::DialogAnswer Closing(int Close, std::vector<std::pair<int, std::string>> Texts = {},
+                                 std::vector<std::pair<int, int>> Selected = {}) {
+  emu::DialogAnswer A;
+  A.Close = Close;
+  A.Texts = Texts;
+  A.Selected = Selected;
+  return A;
+}
+
 class AlmanacTest : public HostTest {
 protected:
   emu::Plugin *P = nullptr;
@@ -93,11 +104,7 @@ protected:
   }
   void Dialog(int Close, std::vector<std::pair<int, std::string>> Texts = {},
               std::vector<std::pair<int, int>> Selected = {}) {
-    emu::DialogAnswer A;
-    A.Close = Close;
-    A.Texts = Texts;
-    A.Selected = Selected;
-    H.AnswerDialog(A);
+    H.AnswerDialog(Closing(Close, Texts, Selected));
   }
   std::vector<const emu::UiCall *> CallsOf(emu::UiCall::Kind Kind) {
     std::vector<const emu::UiCall *> Out;

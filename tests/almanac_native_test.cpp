@@ -1,4 +1,5 @@
 // Almanac's native face in the emulator playing the 3.0 host.
+#include "almanac_fixture.h"
 #include "native_fixture.h"
 
 #include "version.h"
@@ -12,6 +13,22 @@ protected:
   emu::NativePlugin *Load() {
     emu::NativePlugin *P = LoadNative("Almanac/Almanac.dll");
     return P;
+  }
+  void Menu(int Item) {
+    emu::MenuAnswer A;
+    A.Highlight = Item;
+    H.AnswerMenu(A);
+  }
+  void Dialog(int Close, std::vector<std::pair<int, std::string>> Texts = {},
+              std::vector<std::pair<int, int>> Selected = {}) {
+    H.AnswerDialog(Closing(Close, Texts, Selected));
+  }
+  // The attribute of the first cell of a dialog's item, as last drawn.
+  static int Attribute(const emu::UiCall &C, int Item) {
+    for (const emu::PlacedItem &P : emu::Place(C, 80, 25).Items)
+      if (P.Index == Item) return emu::DialogCellAttribute(C, P.X1, P.Y1);
+    ADD_FAILURE() << "no item " << Item << " on the screen";
+    return -1;
   }
 };
 
@@ -88,6 +105,55 @@ TEST_F(AlmanacNative, SettingsOfThe1xBuildAreTakenOverOnce) {
   RegDeleteTreeA(HKEY_CURRENT_USER, UserKey.c_str());
   SetEnvironmentVariableA("FARUSER", nullptr);
   EXPECT_TRUE(P && Setting(P, L"TakenOver"));
+}
+
+// Items of a colour of their own are drawn in it, as the 1.x build draws
+// them: the calendar's days outside its month grey, the colour dialog's
+// radio buttons in their colours and its sample in the colour chosen, again
+// after the colours were changed; the rest in the host's colours.
+TEST_F(AlmanacNative, ItemsOfAColourOfTheirOwnAreDrawnInIt) {
+  emu::NativePlugin *P = Load();
+  ASSERT_TRUE(P);
+  SeedNumber(P->Guid, L"NativeSince", 1);
+  emu::SettingsValue Stored;
+  Stored.Number = 0x1E;
+  H.NativeSettings(P->Guid).Subkey(L"Indicator", true)->Set(L"Color", Stored);
+  auto Cal = [](const char *Name, int Id) { return CalItem(Name, Id); };
+  auto Col = [](int Id) { return ItemOf("color.dlg", "Color Select", Id); };
+  auto Ind = [](int Id) { return MainItem("Indicator", Id); };
+  // February 2021: Monday the 1st, 28 days, so cells 29 on are March's.
+  Menu(3);
+  Dialog(Cal("Calendar", 51));
+  Dialog(Cal("Set Year", 60), {{Cal("Set Year", 51), "2021"}});
+  Dialog(Cal("Calendar", 54));
+  Dialog(Cal("Set Month", 60), {}, {{Cal("Set Month", 2), 1}});
+  Dialog(-1);
+  H.OpenNative(*P, far3::OPEN_PLUGINSMENU, &P->MenuGuids[0], 0);
+  Menu(2);
+  Dialog(Ind(20), {}, {{Ind(12), 1}});
+  Dialog(Col(243), {}, {{Col(16 + 4), 1}, {Col(31 + 2), 1}});
+  Dialog(Col(242));
+  Dialog(-1);
+  H.ConfigureNative(*P);
+  std::vector<const emu::UiCall *> D;
+  for (auto &C : H.Calls)
+    if (C.Type == emu::UiCall::Dialog) D.push_back(&C);
+  ASSERT_EQ(D.size(), 9u);
+  struct {
+    const char *What;
+    size_t Call;
+    int Item, Attribute;
+  } Cases[] = {
+      {"a day of the month", 4, Cal("Calendar", 28), 0x70},
+      {"a day of the next month", 4, Cal("Calendar", 29), 0x78},
+      {"the month's button", 4, Cal("Calendar", 54), 0x70},
+      {"the stored colour's sample", 6, Col(243), 0x1E},
+      {"foreground 1", 6, Col(17), 0x01},
+      {"background 0xC", 6, Col(43), 0xC0},
+      {"the sample once changed", 7, Col(243), 0x24},
+      {"the indicator's own text", 8, Ind(6), 0x70},
+  };
+  for (auto &C : Cases) EXPECT_EQ(Attribute(*D[C.Call], C.Item), C.Attribute) << C.What;
 }
 
 }  // namespace

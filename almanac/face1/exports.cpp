@@ -1,6 +1,7 @@
 // The 1.x exports, and the host's services as Almanac asks for them.
 #include "almanac.h"
 #include "face1.h"
+#include "system.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -137,66 +138,22 @@ void HostInsertIntoCommandLine(const wchar_t *Text) {
   StartupInfo.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, WideToOem(Text, Oem, sizeof Oem));
 }
 
+// On the clipboard in the ANSI page, the text the OEM page gives.
 int HostPutOnClipboard(const wchar_t *Text) {
-  // Some systems let SetClipboardData succeed without an open clipboard,
-  // which would fill a clipboard another program holds: test the opening.
-  if (!OpenClipboard(NULL)) return 0;
-  EmptyClipboard();
   char Ansi[TEXT_BUFFER_SIZE * 4];
   WideToOem(Text, Ansi, sizeof Ansi);
   OemToCharA(Ansi, Ansi);
-  // Line breaks go to the clipboard as CR LF, as every program reads them.
-  size_t Size = strlen(Ansi) + 1;
-  for (const char *C = Ansi; *C; C++) Size += *C == '\n';
-  HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size);
-  char *Data = Block ? (char *)GlobalLock(Block) : NULL;
-  if (Data) {
-    CopyWithCrLf(Data, Ansi);
-    GlobalUnlock(Block);
-  }
-  int Done = Data && SetClipboardData(CF_TEXT, Block);
-  DWORD Error = GetLastError();
-  if (!Done && Block) GlobalFree(Block);
-  CloseClipboard();
-  SetLastError(Error);
-  return Done;
+  return PutClipboardText(Ansi);
 }
 
 // The clock draws on the console the host runs in, in the OEM page.
-int HostConsoleSize(int *Width, int *Height) {
-  CONSOLE_SCREEN_BUFFER_INFO Info;
-  memset(&Info, 0, sizeof Info);
-  int Known = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &Info) != 0;
-  *Width = Info.dwSize.X, *Height = Info.dwSize.Y;
-  return Known;
-}
-
 int HostReadCells(int X, int Y, HostCell *Cells, int Count) {
-  CHAR_INFO Read[TEXT_BUFFER_SIZE];
-  if (Count > TEXT_BUFFER_SIZE) Count = TEXT_BUFFER_SIZE;
-  COORD Size = {(SHORT)Count, 1}, Origin = {0, 0};
-  SMALL_RECT Rect = {(SHORT)X, (SHORT)Y, (SHORT)(X + Count - 1), (SHORT)Y};
-  if (!ReadConsoleOutputA(GetStdHandle(STD_OUTPUT_HANDLE), Read, Size, Origin, &Rect)) return 0;
   PrepareOemPage();
-  int Got = Rect.Right - Rect.Left + 1;
-  for (int I = 0; I < Got && I < Count; I++) {
-    Cells[I].Char = ByteUnit[(unsigned char)Read[I].Char.AsciiChar];
-    Cells[I].Attributes = Read[I].Attributes;
-  }
-  return Got < 0 ? 0 : Got;
+  return ReadConsoleCells(X, Y, Cells, Count, ReadConsoleOutputA, ByteUnit);
 }
 
 void HostWriteCells(int X, int Y, const HostCell *Cells, int Count) {
-  CHAR_INFO Shown[TEXT_BUFFER_SIZE];
-  if (Count > TEXT_BUFFER_SIZE) Count = TEXT_BUFFER_SIZE;
-  memset(Shown, 0, sizeof Shown);
-  for (int I = 0; I < Count; I++) {
-    Shown[I].Char.AsciiChar = UnitByte(Cells[I].Char);
-    Shown[I].Attributes = Cells[I].Attributes;
-  }
-  COORD Size = {(SHORT)Count, 1}, Origin = {0, 0};
-  SMALL_RECT Rect = {(SHORT)X, (SHORT)Y, (SHORT)(X + Count - 1), (SHORT)Y};
-  WriteConsoleOutputA(GetStdHandle(STD_OUTPUT_HANDLE), Shown, Size, Origin, &Rect);
+  WriteConsoleCells(X, Y, Cells, Count, WriteConsoleOutputA, UnitByte);
 }
 
 void HostGetTitle(wchar_t *Buffer, size_t Size) {

@@ -28,6 +28,7 @@ struct HostDialogRecord {
   wchar_t Texts[LAYOUT_MAX_ITEMS][ITEM_TEXT];
   int Selected[LAYOUT_MAX_ITEMS], GroupOf[LAYOUT_MAX_ITEMS], Column[LAYOUT_MAX_ITEMS];
   unsigned char Hidden[LAYOUT_MAX_ITEMS], Marked[LAYOUT_MAX_ITEMS];
+  short Color[LAYOUT_MAX_ITEMS];  // a console attribute, -1: the host's colours
   void (*Actions[LAYOUT_MAX_ITEMS])(void *);
   void *ActionContexts[LAYOUT_MAX_ITEMS];
   int (*KeyRun)(void *, int, int);
@@ -93,6 +94,7 @@ HostDialog HostLoadDialog(const wchar_t *File, const char *Name) {
     D->Texts[I][ITEM_TEXT - 1] = 0;
     if (Item.Type != DI_COMBOBOX && Item.Type != DI_LISTBOX) D->Selected[I] = Item.Selected;
     D->Hidden[I] = (unsigned char)Item.Hidden;
+    D->Color[I] = (short)Item.Color;
     D->Column[I] = Item.X1;
     if (Item.Focus && D->FocusIndex < 0) D->FocusIndex = I;
     if (Item.Type == DI_RADIOBUTTON) {
@@ -111,10 +113,32 @@ static int ChoiceCloses(HostDialog D, int I) {
   return D->GroupOf[I] >= 0 && D->L.Items[D->GroupOf[I]].ChoiceCloses;
 }
 
+// The console attribute an item is drawn in, -1 for the host's colours: a
+// marked item grey on the dialog's colour, as the 1.x build draws it.
+static int ColorOf(HostDialog D, int I) { return D->Marked[I] ? 0x78 : D->Color[I]; }
+
+// An item of a colour of its own: its text and hot key drawn in it. The
+// host hands four colours whatever the item; the later ones are the frame's
+// and an edit field's, which no colour of ours changes.
+static void PaintItem(FarDialogItemColors *Colors, int Attribute) {
+  size_t Count = Colors->ColorsCount < 2 ? Colors->ColorsCount : 2;
+  for (size_t K = 0; Colors->Colors && K < Count; K++) {
+    FarColor &C = Colors->Colors[K];
+    C.Flags |= FCF_FG_INDEX | FCF_BG_INDEX;  // the host's style kept
+    C.ForegroundColor = 0xFF000000u | (COLORREF)(Attribute & 0x0F);
+    C.BackgroundColor = 0xFF000000u | (COLORREF)((Attribute >> 4) & 0x0F);
+    C.Reserved[0] = C.Reserved[1] = 0;
+  }
+}
+
 static intptr_t WINAPI DialogProc(HANDLE Dlg, intptr_t Msg, intptr_t Param1, void *Param2) {
   HostDialog D = (HostDialog)Info.SendDlgMessage(Dlg, DM_GETDLGDATA, 0, NULL);
   if (D && Param1 >= 0 && Param1 < D->Shown) {
     int I = D->Map[Param1];
+    if (Msg == DN_CTLCOLORDLGITEM && Param2 && ColorOf(D, I) >= 0) {
+      PaintItem((FarDialogItemColors *)Param2, ColorOf(D, I));
+      return TRUE;
+    }
     if (Msg == DN_CLOSE && D->Actions[I]) D->Actions[I](D->ActionContexts[I]);
     if (Msg == DN_CONTROLINPUT && Param2) {
       const INPUT_RECORD *R = (const INPUT_RECORD *)Param2;
@@ -255,9 +279,10 @@ int HostGetRadio(HostDialog D, int Id) {
   return 0;
 }
 
-// Colours of single items are the 1.x dialogs' own: here every item keeps
-// the host's.
-void HostSetColor(HostDialog, int, int) {}
+void HostSetColor(HostDialog D, int Id, int Attribute) {
+  int I = IndexOf(D, Id);
+  if (I >= 0) D->Color[I] = (short)(Attribute & 0xFF);
+}
 
 void HostHideItem(HostDialog D, int Id) {
   int I = IndexOf(D, Id);
@@ -284,7 +309,7 @@ void HostMoveItem(HostDialog D, int Id, int Column) {
   if (I >= 0) D->Column[I] = Column;
 }
 
-// A marked item shows as disabled text.
+// A marked item shows as disabled text, grey.
 void HostMarkItem(HostDialog D, int Id) {
   int I = IndexOf(D, Id);
   if (I >= 0) D->Marked[I] = 1;

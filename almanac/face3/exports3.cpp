@@ -2,6 +2,7 @@
 #include "almanac.h"
 #include "face3.h"
 #include "guids.h"
+#include "system.h"
 #include "version.h"
 
 #include <math.h>
@@ -72,61 +73,14 @@ void HostInsertIntoCommandLine(const wchar_t *Text) {
   Info.PanelControl(FAR3_PANEL_ACTIVE, FCTL_INSERTCMDLINE, 0, (void *)Text);
 }
 
-int HostPutOnClipboard(const wchar_t *Text) {
-  // Some systems let SetClipboardData succeed without an open clipboard,
-  // which would fill a clipboard another program holds: test the opening.
-  if (!OpenClipboard(NULL)) return 0;
-  EmptyClipboard();
-  // Line breaks go to the clipboard as CR LF, as every program reads them.
-  size_t Size = wcslen(Text) + 1;
-  for (const wchar_t *C = Text; *C; C++) Size += *C == '\n';
-  HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size * sizeof(wchar_t));
-  wchar_t *Data = Block ? (wchar_t *)GlobalLock(Block) : NULL;
-  if (Data) {
-    CopyWithCrLf(Data, Text);
-    GlobalUnlock(Block);
-  }
-  int Done = Data && SetClipboardData(CF_UNICODETEXT, Block);
-  DWORD Error = GetLastError();
-  if (!Done && Block) GlobalFree(Block);
-  CloseClipboard();
-  SetLastError(Error);
-  return Done;
-}
-
-int HostConsoleSize(int *Width, int *Height) {
-  CONSOLE_SCREEN_BUFFER_INFO Screen;
-  memset(&Screen, 0, sizeof Screen);
-  int Known = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &Screen) != 0;
-  *Width = Screen.dwSize.X, *Height = Screen.dwSize.Y;
-  return Known;
-}
+int HostPutOnClipboard(const wchar_t *Text) { return PutClipboardText(Text); }
 
 int HostReadCells(int X, int Y, HostCell *Cells, int Count) {
-  CHAR_INFO Read[TEXT_BUFFER_SIZE];
-  if (Count > TEXT_BUFFER_SIZE) Count = TEXT_BUFFER_SIZE;
-  COORD Size = {(SHORT)Count, 1}, Origin = {0, 0};
-  SMALL_RECT Rect = {(SHORT)X, (SHORT)Y, (SHORT)(X + Count - 1), (SHORT)Y};
-  if (!ReadConsoleOutputW(GetStdHandle(STD_OUTPUT_HANDLE), Read, Size, Origin, &Rect)) return 0;
-  int Got = Rect.Right - Rect.Left + 1;
-  for (int I = 0; I < Got && I < Count; I++) {
-    Cells[I].Char = Read[I].Char.UnicodeChar;
-    Cells[I].Attributes = Read[I].Attributes;
-  }
-  return Got < 0 ? 0 : Got;
+  return ReadConsoleCells(X, Y, Cells, Count, ReadConsoleOutputW, NULL);
 }
 
 void HostWriteCells(int X, int Y, const HostCell *Cells, int Count) {
-  CHAR_INFO Shown[TEXT_BUFFER_SIZE];
-  if (Count > TEXT_BUFFER_SIZE) Count = TEXT_BUFFER_SIZE;
-  memset(Shown, 0, sizeof Shown);
-  for (int I = 0; I < Count; I++) {
-    Shown[I].Char.UnicodeChar = Cells[I].Char;
-    Shown[I].Attributes = Cells[I].Attributes;
-  }
-  COORD Size = {(SHORT)Count, 1}, Origin = {0, 0};
-  SMALL_RECT Rect = {(SHORT)X, (SHORT)Y, (SHORT)(X + Count - 1), (SHORT)Y};
-  WriteConsoleOutputW(GetStdHandle(STD_OUTPUT_HANDLE), Shown, Size, Origin, &Rect);
+  WriteConsoleCells(X, Y, Cells, Count, WriteConsoleOutputW, NULL);
 }
 
 void HostGetTitle(wchar_t *Buffer, size_t Size) {

@@ -20,8 +20,9 @@ int ReadLayout(const char *FileText, const char *Name, Layout *Out) {
       LayoutItem &To = Out->Items[I];
       To.Type = From.Type, To.Id = From.Id;
       To.X1 = From.X1, To.Y1 = From.Y1, To.X2 = From.X2, To.Y2 = From.Y2;
-      // The colour in the low bits is the 1.x interface's alone.
+      // The 1.x interface keeps an item's colour in the low bits of its flags.
       To.Flags = (unsigned long)From.Flags & ~(unsigned long)(DIF_COLORMASK | DIF_SETCOLOR);
+      To.Color = (From.Flags & DIF_SETCOLOR) ? (int)(From.Flags & DIF_COLORMASK) : -1;
       To.Value = From.Value, To.MsgNumber = From.MsgNumber;
       To.Selected = From.Selected, To.Focus = From.Focus, To.Default = From.Default;
       To.Hidden = From.Hidden, To.Cancel = From.Cancel, To.ChoiceCloses = From.ChoiceCloses;

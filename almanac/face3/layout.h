@@ -9,6 +9,7 @@ struct LayoutItem {
   int Type;  // the same numbers in both interfaces
   int Id, X1, Y1, X2, Y2;
   unsigned long Flags;  // the flags of the dialog files, as both interfaces number them
+  int Color;            // the item's own console attribute, -1 for the host's colours
   int Value, MsgNumber, Selected, Focus, Default, Hidden, Cancel, ChoiceCloses;
   char Text[LAYOUT_TEXT_SIZE];
 };

@@ -887,6 +887,88 @@ def almanac_indicator(t):
     t.wait_screen("the indicator gone", lambda s: "TICK" not in s[0], timeout=60)
 
 
+MONTHS = DATE_NAMES["English"]["months"]
+
+
+def screen_attrs(t, what, test):
+    """Waits until test(screen, attributes) holds, the host having drawn
+    all it will; returns them."""
+    def probe():
+        t.driver("sync")
+        s, a = t.screen(), t.attrs()
+        return (test(s, a), (s, a))
+    return wait_for(what, probe)
+
+
+def nth_text(row, text, n):
+    """The column of the n-th (from 0) place text stands in a row, or None."""
+    x = -1
+    for _ in range(n + 1):
+        x = row.find(text, x + 1)
+        if x < 0:
+            return None
+    return x
+
+
+@scenario("almanac-item-colours", plugins="Almanac")
+def almanac_item_colours(t):
+    """Items of a colour of their own, as the 1.x build draws them: the
+    calendar's days outside its month grey, the colour dialog's radio buttons
+    in their colours and its sample in the colour stored, then in the colour
+    chosen when it shows again."""
+    t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Color", 0x1E)))
+    m = messages(t, "Almanac", "English")
+    open_almanac(t)
+    highlight(t, "Calendar...")
+    t.key("ENTER")
+    s, a = screen_attrs(t, "the calendar", lambda s, a: find_text(s, m[69]) and find_text(s, m[55][1:]))
+    # The month shown, and where its cells stand: a row a week from Monday,
+    # seven columns apart, from the column of the week numbers' heading.
+    wx, wy = find_text(s, m[69])
+    year = int(re.search(r"\[\s+(\d{4})\s+\]", s[wy - 3]).group(1))
+    month = next(i + 1 for i, n in enumerate(MONTHS) if re.search(r"\[\s*%s\s*\]" % n, s[wy - 2]))
+    first = datetime.date(year, month, 1)
+    length = ((first + datetime.timedelta(days=31)).replace(day=1) - first).days
+
+    def cell(n):  # the n-th cell (from 1) of the grid
+        return wx + 5 + 7 * ((n - 1) % 7), wy + 1 + (n - 1) // 7
+    last = first.weekday() + length
+    for what, n, wanted in (("the month's last day", last, 0x70), ("the next month's first", last + 1, 0x78)):
+        x, y = cell(n)
+        expect("%s (%s)" % (what, s[y][x:x + 5]), "%02X" % a[y][x], "%02X" % wanted)
+    t.key("ESC")
+    t.wait_screen("the calendar gone", lambda s: not find_text(s, m[69]))
+
+    def colour_dialog():  # from the indicator's settings
+        wait_text(t, m[29])
+        t.key("H", "a")  # "Choose the colour"
+        t.key("ENTER")
+        return screen_attrs(t, "the colour dialog", lambda s, a: find_text(s, m[63].strip()))
+
+    def sample(s, a):
+        x, y = find_text(s, m[63].strip())
+        return sorted({"%02X" % c for c in a[y][x:x + len(m[63].strip())]})
+
+    open_almanac(t)
+    highlight(t, m[3][2:])
+    t.key("F4")
+    s, a = colour_dialog()
+    expect("the sample in the colour stored", sample(s, a), ["1E"])
+    x, y = find_text(s, "( ) 1")  # foreground 1, drawn whole in its colour
+    expect("foreground 1", sorted({"%02X" % c for c in a[y][x:x + 5]}), ["01"])
+    # Foreground 4 and background 2 chosen by a click each, then OK
+    y4 = next(r for r, row in enumerate(s) if nth_text(row, "( ) 4", 1) is not None)
+    y2 = next(r for r, row in enumerate(s) if nth_text(row, "( ) 2", 1) is not None)
+    for x, y in ((nth_text(s[y4], "( ) 4", 0), y4), (nth_text(s[y2], "( ) 2", 1), y2)):
+        t.press(x + 1, y)
+        t.release(x + 1, y)
+        t.wait_screen("the choice", lambda s: s[y][x:x + 3] == "(\u2022)")
+    t.key("ENTER")  # back in the settings, which show it again
+    s, a = colour_dialog()
+    expect("the sample in the colour chosen", sample(s, a), ["24"])
+    t.key("ESC")
+
+
 # ---------------------------------------------------------------------------
 # Courier: a message sent through the stand-in LAN Manager beside the host.
 
