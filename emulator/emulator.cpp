@@ -51,6 +51,11 @@ void Emulator::Reset() {
   ClearScreen();
   ScreenFlushes = 0;
   HelpShown.clear();
+  HostThread = 0;
+  std::lock_guard<std::mutex> G(Lock);
+  ForeignServices.clear();
+  SynchroThreads.clear();
+  ExitedPlugins.clear();
 }
 
 void Emulator::ClearScreen() {

@@ -13,6 +13,7 @@ static HANDLE Thread, StopEvent, StepDone;
 static ClockSettings Pending;
 static Clock *Running;
 static volatile LONG Continue, Exited;
+static int Ended;  // the last step has come: the thread only returns now
 
 // Asks for one step and waits for it; 0 when the clock is to stop first.
 static int Step(int Kind) {
@@ -47,6 +48,7 @@ void ClockSynchro(void *Param) {
     case STEP_END:
       if (Running) ClockEnd(Running);
       Running = NULL;
+      Ended = 1;
       break;
   }
   if (StepDone) SetEvent(StepDone);
@@ -54,10 +56,13 @@ void ClockSynchro(void *Param) {
 
 void StartClock(const ClockSettings *S) {
   if (Thread) {
-    if (WaitForSingleObject(Thread, 0) == WAIT_TIMEOUT) return;  // one clock at a time
+    // One clock at a time; one that has had its last step is waited for, so
+    // that a choice just after its end starts the next.
+    if (WaitForSingleObject(Thread, Ended ? INFINITE : 0) == WAIT_TIMEOUT) return;
     CloseHandle(Thread);
     Thread = NULL;
   }
+  Ended = 0;
   if (!StopEvent) StopEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
   if (!StepDone) StepDone = CreateEventW(NULL, TRUE, FALSE, NULL);
   if (!StopEvent || !StepDone) return;
