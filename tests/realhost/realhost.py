@@ -481,7 +481,8 @@ class Tier:
                           stderr=subprocess.DEVNULL).returncode == 0:
             if self.driver:
                 self.driver("detach")
-            subprocess.run(self.tmux + ["kill-session", "-t", self.session])
+            # (gone already when the host has ended by itself)
+            subprocess.run(self.tmux + ["kill-session", "-t", self.session], stderr=subprocess.DEVNULL)
             if self.driver:
                 self.driver("exitwait", int(SAFETY * 1000))
 

@@ -920,26 +920,6 @@ def almanac_clock_on_off_exit(t):
     expect("the host's exit code", code, "0")
 
 
-# Plugin.Call with a format where nothing takes typed text: the text goes
-# to the clipboard. The native build keeps every character.
-@scenario("almanac-call-to-clipboard", [(w, w) for w in ("viewer", "dialog")], when=has_macros,
-          plugins="Almanac")
-def almanac_call_to_clipboard(t, where):
-    fmt = "(%Y) \u10d2\u10d0" if "Almanac" in t.native else "(%Y)"
-    area = "Viewer" if where == "viewer" else "Dialog"
-    macro = 'Macro { area="%s"; key="%s"; action=function() %s end }\n' % (
-        area, MACRO_KEY, 'Plugin.Call("%s", "%s")' % (IDENTITY["ALMANAC_GUID"], fmt))
-    t.start_host("text\r\n", macros=macro)
-    if where == "viewer":
-        t.key("F6")  # the editor's file in the viewer
-        t.wait_screen("the viewer", lambda s: find_text(s, "text") and not t.position(s))
-    else:
-        t.key("F7")  # the editor's search dialog
-        wait_text(t, "Search")
-    run_macro_key(t)
-    t.wait_clipboard_text(today(fmt))
-
-
 # ---------------------------------------------------------------------------
 # Courier: a message sent through the stand-in LAN Manager beside the host.
 
@@ -1305,6 +1285,26 @@ def native_almanac_call_number(t):
     before = today("<%Y>")
     run_macro_key(t)
     wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today("<%Y>"))})
+
+
+# Plugin.Call with a format where nothing takes typed text: the text goes
+# to the clipboard. The native build keeps every character.
+@scenario("almanac-call-to-clipboard", [(w, w) for w in ("viewer", "dialog")], when=has_macros,
+          plugins="Almanac")
+def almanac_call_to_clipboard(t, where):
+    fmt = "(%Y) \u10d2\u10d0" if "Almanac" in t.native else "(%Y)"
+    area = "Viewer" if where == "viewer" else "Dialog"
+    macro = 'Macro { area="%s"; key="%s"; action=function() %s end }\n' % (
+        area, MACRO_KEY, 'Plugin.Call("%s", "%s")' % (IDENTITY["ALMANAC_GUID"], fmt))
+    t.start_host("text\r\n", macros=macro)
+    if where == "viewer":
+        t.key("F6")  # the editor's file in the viewer
+        t.wait_screen("the viewer", lambda s: find_text(s, "text") and not t.position(s))
+    else:
+        t.key("F7")  # the editor's search dialog
+        wait_text(t, "Search")
+    run_macro_key(t)
+    t.wait_clipboard_text(today(fmt))
 
 
 def command_line(t, text):
