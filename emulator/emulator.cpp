@@ -52,6 +52,8 @@ void Emulator::Reset() {
   ScreenFlushes = 0;
   HelpShown.clear();
   HostThread = 0;
+  ConsoleWindows.clear();
+  ConsoleShadow.clear();
   std::lock_guard<std::mutex> G(Lock);
   ForeignServices.clear();
   SynchroThreads.clear();

@@ -407,6 +407,18 @@ public:
   void CheckHostThread(const char *Service);
   std::vector<std::string> ForeignCalls();
   std::vector<DWORD> SynchroCallers();
+  // The host's painting of the console, as a test plays it: what its
+  // windows show in each cell and what it believes stands there (its
+  // shadow). PaintConsole writes only the cells that differ from the
+  // shadow, as the host's flush does: a cell drawn over behind the host's
+  // back keeps that drawing where the host paints what it believes is there.
+  // RestoreScreen(null) takes the console's cells as the shadow, and
+  // ACTL_REDRAWALL then paints the windows again (the real 3.0 host needs
+  // both to draw such a cell again).
+  void PaintConsole(int X, int Y, const std::wstring &Text, WORD Attributes);
+  void TakeConsoleAsShadow();
+  void RedrawConsole();
+  std::map<std::pair<int, int>, CHAR_INFO> ConsoleWindows, ConsoleShadow;
   // ExitFARW as the host calls it at its end, the DLL kept loaded: no
   // thread started in the plug-in's code may still run when it returns (the
   // host unloads the DLL next). Events still queued for it are dropped.

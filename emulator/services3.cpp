@@ -219,7 +219,10 @@ intptr_t WINAPI PanelControlW(HANDLE hPanel, int Command, intptr_t Param1, void 
 HANDLE WINAPI SaveScreenW(intptr_t X1, intptr_t Y1, intptr_t X2, intptr_t Y2) {
   return SaveScreenService((int)X1, (int)Y1, (int)X2, (int)Y2);
 }
-void WINAPI RestoreScreenW(HANDLE H) { RestoreScreenService(H); }
+void WINAPI RestoreScreenW(HANDLE H) {
+  if (!H) Host().TakeConsoleAsShadow();
+  RestoreScreenService(H);
+}
 
 void WINAPI TextW(intptr_t X, intptr_t Y, const far3::FarColor *Color, const wchar_t *Str) {
   Emulator &E = Host();
@@ -314,6 +317,7 @@ intptr_t WINAPI AdvControlW(const GUID *PluginId, int Command, intptr_t Param1, 
     }
     case far3::ACTL_REDRAWALL:
       E.ScreenFlushes++;
+      E.RedrawConsole();
       return 1;
   }
   E.AddFailure("AdvControl: command " + std::to_string(Command) + " is not served");
@@ -474,6 +478,49 @@ intptr_t OfferToNative(NativePlugin &P, const INPUT_RECORD &Rec) {
   Info.Rec = Rec;
   Info.Instance = P.Module;
   return P.ProcessEditorInputW(&Info);
+}
+
+// ---- The console as the host paints it ----
+
+namespace {
+bool SameCell(const CHAR_INFO &A, const CHAR_INFO &B) {
+  return A.Char.UnicodeChar == B.Char.UnicodeChar && A.Attributes == B.Attributes;
+}
+void WriteCell(int X, int Y, const CHAR_INFO &C) {
+  COORD Size = {1, 1}, Origin = {0, 0};
+  SMALL_RECT Rect = {(SHORT)X, (SHORT)Y, (SHORT)X, (SHORT)Y};
+  WriteConsoleOutputW(GetStdHandle(STD_OUTPUT_HANDLE), &C, Size, Origin, &Rect);
+}
+}  // namespace
+
+void Emulator::PaintConsole(int X, int Y, const std::wstring &Text, WORD Attributes) {
+  for (size_t I = 0; I < Text.size(); I++) {
+    CHAR_INFO C;
+    C.Char.UnicodeChar = Text[I];
+    C.Attributes = Attributes;
+    ConsoleWindows[{X + (int)I, Y}] = C;
+  }
+  RedrawConsole();
+}
+
+void Emulator::TakeConsoleAsShadow() {
+  for (auto &W : ConsoleWindows) {
+    CHAR_INFO C;
+    COORD Size = {1, 1}, Origin = {0, 0};
+    SMALL_RECT Rect = {(SHORT)W.first.first, (SHORT)W.first.second, (SHORT)W.first.first,
+                       (SHORT)W.first.second};
+    if (ReadConsoleOutputW(GetStdHandle(STD_OUTPUT_HANDLE), &C, Size, Origin, &Rect))
+      ConsoleShadow[W.first] = C;
+  }
+}
+
+void Emulator::RedrawConsole() {
+  for (auto &W : ConsoleWindows) {
+    auto S = ConsoleShadow.find(W.first);
+    if (S != ConsoleShadow.end() && SameCell(S->second, W.second)) continue;
+    WriteCell(W.first.first, W.first.second, W.second);
+    ConsoleShadow[W.first] = W.second;
+  }
 }
 
 // ---- Synchro events ----

@@ -140,16 +140,9 @@ protected:
     H.AnswerMenu(A);
     H.OpenNative(*P, far3::OPEN_EDITOR, &P->MenuGuids[0], 0);
   }
-  void Paint(COORD At, const std::wstring &Text, WORD Attr) {
-    std::vector<CHAR_INFO> Cells(Text.size());
-    for (size_t I = 0; I < Text.size(); I++) {
-      Cells[I].Char.UnicodeChar = Text[I];
-      Cells[I].Attributes = Attr;
-    }
-    COORD Size = {(SHORT)Text.size(), 1}, Origin = {0, 0};
-    SMALL_RECT Rect = {At.X, At.Y, (SHORT)(At.X + Text.size() - 1), At.Y};
-    WriteConsoleOutputW(Out, Cells.data(), Size, Origin, &Rect);
-  }
+  // The host paints: only the cells that differ from what it believes the
+  // console shows.
+  void Paint(COORD At, const std::wstring &Text, WORD Attr) { H.PaintConsole(At.X, At.Y, Text, Attr); }
   bool Holds(COORD At, const std::wstring &Text, WORD Attr) {
     std::vector<CHAR_INFO> Cells(Text.size());
     COORD Size = {(SHORT)Text.size(), 1}, Origin = {0, 0};
@@ -191,7 +184,9 @@ protected:
 // its colour, the title set), only as the host delivers its steps; a paint
 // of the host over it is drawn over again at a later step; at its end, by a
 // second choice (switch mode) or when its time is up, the cells the host
-// painted last and the title come back.
+// painted last and the title come back: also a cell the host painted with
+// just what the clock showed there (a window closed over it), which the
+// clock cannot tell from one left alone.
 TEST_F(AlmanacClock, DrawnAtItsPlaceOnlyInTheHostsStepsThenRestored) {
   struct {
     const char *Name;
@@ -212,17 +207,25 @@ TEST_F(AlmanacClock, DrawnAtItsPlaceOnlyInTheHostsStepsThenRestored) {
     ASSERT_TRUE(PumpUntil(At, Shown, 0x1E));
     EXPECT_EQ(Title(), Shown);
     EXPECT_TRUE(StepsAskedFromItsThread());
-    const std::wstring Over(Shown.size(), L'#');
-    Paint(At, Over, 0x2F);
+    // A window over it, then what was under the window, whose blank in the
+    // clock's colour stands where the clock shows one.
+    std::wstring Last(Shown.size(), L'#');
+    WORD LastAttr = 0x2F;
+    Paint(At, Last, LastAttr);
     if (C.Switch) {
       ASSERT_TRUE(PumpUntil(At, Shown, 0x1E)) << "not drawn again over the host's paint";
+      Last.assign(Shown.size(), L'-');
+      Last[2] = ' ';
+      LastAttr = 0x1E;
+      Paint(At, Last, LastAttr);
+      ASSERT_TRUE(PumpUntil(At, Shown, 0x1E));
       Choose();
     }
     // The title comes back last.
     for (DWORD Start = GetTickCount(); Title() != L"before" && GetTickCount() - Start < 30000;)
       H.PumpSynchro(20);
     EXPECT_EQ(Title(), L"before");
-    EXPECT_TRUE(Holds(At, Over, 0x2F)) << "what the host painted last did not come back";
+    EXPECT_TRUE(Holds(At, Last, LastAttr)) << "what the host painted last did not come back";
     EXPECT_TRUE(H.ForeignCalls().empty());
     ExpectNoEmulatorFailures();
   }

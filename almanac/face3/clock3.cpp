@@ -35,6 +35,17 @@ static DWORD WINAPI ClockThread(LPVOID) {
   return 0;
 }
 
+// The clock puts back its cells as it last saw the host paint them; a cell
+// the host painted with just what the clock showed there looked unchanged,
+// and is put back stale (a piece of a closed window's frame was left so).
+// The host, which knows what its windows show, takes the console as it is
+// now and paints them again: in the real 3.0 host neither call alone draws
+// such a cell again.
+static void RepaintHost() {
+  Info.RestoreScreen(NULL);
+  Info.AdvControl(&AlmanacGuid, ACTL_REDRAWALL, 0, NULL);
+}
+
 void ClockSynchro(void *Param) {
   if (Exited) return;
   switch ((int)(intptr_t)Param) {
@@ -46,7 +57,10 @@ void ClockSynchro(void *Param) {
       InterlockedExchange(&Continue, Running && ClockLook(Running));
       break;
     case STEP_END:
-      if (Running) ClockEnd(Running);
+      if (Running) {
+        ClockEnd(Running);
+        RepaintHost();
+      }
       Running = NULL;
       Ended = 1;
       break;

@@ -911,6 +911,16 @@ def almanac_clock_on_off_exit(t):
 
     turn()
     t.wait_screen("the time at its place", shown)
+    if "Almanac" in t.native:
+        # The host paints its help over the row and takes it away again: the
+        # time is drawn over each time. Where the host painted the blank the
+        # time shows, the clock cannot see the help's frame go; at its end the
+        # native build has the host paint its windows again. (The 1.x build's
+        # clock thread may not call the host: a piece of the frame is left.)
+        t.key("F1")
+        t.wait_screen("the help's frame, the time over it", lambda s: s[2].lstrip().startswith("╔") and shown(s))
+        t.key("ESC")
+        t.wait_screen("the editor again, the time over it", lambda s: "╔" not in s[2] and shown(s))
     turn()
     t.wait_screen("the row as it was", lambda s: s[2] == before)
     turn()
