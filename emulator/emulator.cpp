@@ -51,6 +51,13 @@ void Emulator::Reset() {
   ClearScreen();
   ScreenFlushes = 0;
   HelpShown.clear();
+  HostThread = 0;
+  ConsoleWindows.clear();
+  ConsoleShadow.clear();
+  std::lock_guard<std::mutex> G(Lock);
+  ForeignServices.clear();
+  SynchroThreads.clear();
+  ExitedPlugins.clear();
 }
 
 void Emulator::ClearScreen() {

@@ -73,6 +73,7 @@ struct NativePlugin {
   far3::PluginStartupInfo StartupInfo{};
   far3::FarStandardFunctions StandardFunctions{};
   void *SpoiledStartupInfo = nullptr;
+  bool Exited = false;  // ExitFARW was called
 
   void(WINAPI *GetGlobalInfoW)(far3::GlobalInfo *) = nullptr;
   void(WINAPI *SetStartupInfoW)(const far3::PluginStartupInfo *) = nullptr;
@@ -400,6 +401,31 @@ public:
   int PumpSynchro(int WaitMs = 0);
   void QueueSynchro(const GUID &Plugin, void *Param);
   size_t PendingSynchro();
+  // The host is not thread safe: every service but ACTL_SYNCHRO must be
+  // called on its own thread, the one that loaded the first native plug-in.
+  // A call from another thread is a failure, its service named in
+  // ForeignCalls(); SynchroCallers() are the threads that asked for
+  // ACTL_SYNCHRO. A plug-in asking for one after its ExitFARW is a failure.
+  DWORD HostThread = 0;
+  void CheckHostThread(const char *Service);
+  std::vector<std::string> ForeignCalls();
+  std::vector<DWORD> SynchroCallers();
+  // The host's painting of the console, as a test plays it: what its
+  // windows show in each cell and what it believes stands there (its
+  // shadow). PaintConsole writes only the cells that differ from the
+  // shadow, as the host's flush does: a cell drawn over behind the host's
+  // back keeps that drawing where the host paints what it believes is there.
+  // RestoreScreen(null) takes the console's cells as the shadow, and
+  // ACTL_REDRAWALL then paints the windows again (the real 3.0 host needs
+  // both to draw such a cell again).
+  void PaintConsole(int X, int Y, const std::wstring &Text, WORD Attributes);
+  void TakeConsoleAsShadow();
+  void RedrawConsole();
+  std::map<std::pair<int, int>, CHAR_INFO> ConsoleWindows, ConsoleShadow;
+  // ExitFARW as the host calls it at its end, the DLL kept loaded: no
+  // thread started in the plug-in's code may still run when it returns (the
+  // host unloads the DLL next). Events still queued for it are dropped.
+  void ExitNative(NativePlugin &P);
 
   // Each native plug-in's settings (SettingsControl), by its GUID: a test
   // may seed and read them; changes made through a handle count from its
@@ -445,6 +471,9 @@ public:
   std::vector<PendingFault> Faults;
   std::mutex Lock;  // failures and messages may be touched from a worker thread
   std::deque<std::pair<GUID, void *>> Synchro;
+  std::vector<GUID> ExitedPlugins;         // under Lock, as the next three
+  std::vector<std::string> ForeignServices;
+  std::vector<DWORD> SynchroThreads;
   std::condition_variable SynchroArrived;
   std::wstring WideCommandLine;    // the last text the native face set,
   std::string WideCommandLineOem;  // and CommandLine as it made it

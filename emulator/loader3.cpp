@@ -1,6 +1,8 @@
 // Loading a native plug-in as the 3.0 host does, and calling its exports.
 #include "services3.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <string.h>
 
@@ -119,6 +121,7 @@ NativePlugin *Emulator::FindNative(const GUID *Id, const char *ServiceName) {
 
 NativePlugin *Emulator::LoadNative(const std::string &Path) {
   NativeRejection.clear();
+  if (NativePlugins.empty()) HostThread = GetCurrentThreadId();
   std::string WinPath = WindowsPath(Path);
   HMODULE Module = LoadLibraryA(WinPath.c_str());
   if (!Module) {
@@ -165,6 +168,12 @@ NativePlugin *Emulator::LoadNative(const std::string &Path) {
       return Reject("the GUID of a plug-in already loaded");
   if (NewerThanHost(G.MinFarVersion)) return Reject("requires a newer version of the host");
   P->Guid = G.Guid;
+  {
+    std::lock_guard<std::mutex> Held(Lock);
+    ExitedPlugins.erase(std::remove_if(ExitedPlugins.begin(), ExitedPlugins.end(),
+                                       [&](const GUID &X) { return memcmp(&X, &G.Guid, sizeof X) == 0; }),
+                        ExitedPlugins.end());
+  }
   P->Title = G.Title;
   P->Description = G.Description;
   P->Author = G.Author;
@@ -250,13 +259,56 @@ NativePlugin *Emulator::LoadNative(const std::string &Path) {
   return Loaded;
 }
 
-void UnloadNative(Emulator &E) {
-  for (auto &P : E.NativePlugins) {
-    if (P->ExitFARW) {
-      far3::ExitInfo X{sizeof(far3::ExitInfo), P->Module};
-      P->ExitFARW(&X);
-    }
+// Live threads of this process that were started in [Image, Image + Size).
+static int ThreadsStartedIn(const BYTE *Image, size_t Size) {
+  typedef LONG(WINAPI * QueryFunction)(HANDLE, int, PVOID, ULONG, PULONG);
+  static QueryFunction Query =
+      (QueryFunction)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread");
+  HANDLE Snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (!Query || Snap == INVALID_HANDLE_VALUE) {
+    if (Snap != INVALID_HANDLE_VALUE) CloseHandle(Snap);
+    return 0;
   }
+  THREADENTRY32 T;
+  T.dwSize = sizeof T;
+  int N = 0;
+  for (BOOL More = Thread32First(Snap, &T); More; More = Thread32Next(Snap, &T)) {
+    if (T.th32OwnerProcessID != GetCurrentProcessId()) continue;
+    HANDLE H = OpenThread(THREAD_QUERY_INFORMATION, FALSE, T.th32ThreadID);
+    if (!H) continue;
+    DWORD Code = 0;
+    const BYTE *Start = nullptr;
+    const int ThreadQuerySetWin32StartAddress = 9;
+    if (GetExitCodeThread(H, &Code) && Code == STILL_ACTIVE &&
+        Query(H, ThreadQuerySetWin32StartAddress, &Start, sizeof Start, nullptr) == 0 && Start >= Image &&
+        Start < Image + Size)
+      N++;
+    CloseHandle(H);
+  }
+  CloseHandle(Snap);
+  return N;
+}
+
+void Emulator::ExitNative(NativePlugin &P) {
+  if (P.Exited) return;
+  P.Exited = true;
+  if (P.ExitFARW) {
+    far3::ExitInfo X{sizeof(far3::ExitInfo), P.Module};
+    P.ExitFARW(&X);
+  }
+  {
+    std::lock_guard<std::mutex> G(Lock);
+    ExitedPlugins.push_back(P.Guid);
+  }
+  const BYTE *Image = (const BYTE *)P.Module;
+  auto *Nt = (const IMAGE_NT_HEADERS *)(Image + ((const IMAGE_DOS_HEADER *)Image)->e_lfanew);
+  if (int Left = ThreadsStartedIn(Image, Nt->OptionalHeader.SizeOfImage))
+    AddFailure(P.Path + ": " + std::to_string(Left) +
+               " thread(s) of the plug-in still run after ExitFARW, and the host unloads it now");
+}
+
+void UnloadNative(Emulator &E) {
+  for (auto &P : E.NativePlugins) E.ExitNative(*P);
   for (auto &P : E.NativePlugins) {
     FreeLibrary(P->Module);
     if (P->SpoiledStartupInfo) VirtualFree(P->SpoiledStartupInfo, 0, MEM_RELEASE);

@@ -219,7 +219,10 @@ intptr_t WINAPI PanelControlW(HANDLE hPanel, int Command, intptr_t Param1, void 
 HANDLE WINAPI SaveScreenW(intptr_t X1, intptr_t Y1, intptr_t X2, intptr_t Y2) {
   return SaveScreenService((int)X1, (int)Y1, (int)X2, (int)Y2);
 }
-void WINAPI RestoreScreenW(HANDLE H) { RestoreScreenService(H); }
+void WINAPI RestoreScreenW(HANDLE H) {
+  if (!H) Host().TakeConsoleAsShadow();
+  RestoreScreenService(H);
+}
 
 void WINAPI TextW(intptr_t X, intptr_t Y, const far3::FarColor *Color, const wchar_t *Str) {
   Emulator &E = Host();
@@ -272,6 +275,7 @@ intptr_t WINAPI AdvControlW(const GUID *PluginId, int Command, intptr_t Param1, 
     if (PluginId) E.QueueSynchro(*PluginId, Param2);
     return 0;
   }
+  E.CheckHostThread("AdvControl");
   Fault F;
   if (E.TakeFault(Service::AdvControl, &F)) {
     if (F == Fault::ErrorResult || F == Fault::NullText) return 0;
@@ -313,6 +317,7 @@ intptr_t WINAPI AdvControlW(const GUID *PluginId, int Command, intptr_t Param1, 
     }
     case far3::ACTL_REDRAWALL:
       E.ScreenFlushes++;
+      E.RedrawConsole();
       return 1;
   }
   E.AddFailure("AdvControl: command " + std::to_string(Command) + " is not served");
@@ -420,32 +425,49 @@ int NativeBreakKey(WORD VirtualKey, DWORD State) {
   return VirtualKey | Mods << 16;
 }
 
+// A service as the plug-in gets it: the calling thread checked first.
+template <auto Service> struct OnHostThread;
+template <class R, class... A, R(WINAPI *Service)(A...)> struct OnHostThread<Service> {
+  static const char *Name;
+  static R WINAPI Call(A... Args) {
+    Host().CheckHostThread(Name);
+    return Service(Args...);
+  }
+};
+template <class R, class... A, R(WINAPI *Service)(A...)>
+const char *OnHostThread<Service>::Name;
+
+template <auto Service> auto Checked(const char *Name) {
+  OnHostThread<Service>::Name = Name;
+  return &OnHostThread<Service>::Call;
+}
+
 void FillNativeServices(far3::PluginStartupInfo *S, far3::FarStandardFunctions *Fsf) {
   memset(Fsf, 0, sizeof *Fsf);
   Fsf->StructSize = sizeof *Fsf;
   for (auto &Slot : Fsf->Slots1To31) Slot = nullptr;
-  Fsf->CopyToClipboard = CopyToClipboardW;
-  Fsf->PasteFromClipboard = PasteFromClipboardW;
-  Fsf->ProcessName = ProcessNameW;
-  S->Menu = MenuW;
-  S->Message = MessageW;
-  S->GetMsg = GetMsgW;
-  S->PanelControl = PanelControlW;
-  S->SaveScreen = SaveScreenW;
-  S->RestoreScreen = RestoreScreenW;
-  S->Text = TextW;
-  S->EditorControl = EditorControlW;
+  Fsf->CopyToClipboard = Checked<CopyToClipboardW>("CopyToClipboard");
+  Fsf->PasteFromClipboard = Checked<PasteFromClipboardW>("PasteFromClipboard");
+  Fsf->ProcessName = ProcessNameW;  // works on its arguments alone
+  S->Menu = Checked<MenuW>("Menu");
+  S->Message = Checked<MessageW>("Message");
+  S->GetMsg = Checked<GetMsgW>("GetMsg");
+  S->PanelControl = Checked<PanelControlW>("PanelControl");
+  S->SaveScreen = Checked<SaveScreenW>("SaveScreen");
+  S->RestoreScreen = Checked<RestoreScreenW>("RestoreScreen");
+  S->Text = Checked<TextW>("Text");
+  S->EditorControl = Checked<EditorControlW>("EditorControl");
   S->FSF = Fsf;
-  S->ShowHelp = ShowHelpW;
-  S->AdvControl = AdvControlW;
-  S->InputBox = InputBoxW;
-  S->DialogInit = DialogInitW;
-  S->DialogRun = DialogRunW;
-  S->DialogFree = DialogFreeW;
-  S->SendDlgMessage = SendDlgMessageW;
-  S->DefDlgProc = DefDlgProcW;
-  S->MacroControl = MacroControlW;
-  S->SettingsControl = SettingsControlW;
+  S->ShowHelp = Checked<ShowHelpW>("ShowHelp");
+  S->AdvControl = AdvControlW;  // checks itself: ACTL_SYNCHRO may come from any thread
+  S->InputBox = Checked<InputBoxW>("InputBox");
+  S->DialogInit = Checked<DialogInitW>("DialogInit");
+  S->DialogRun = Checked<DialogRunW>("DialogRun");
+  S->DialogFree = Checked<DialogFreeW>("DialogFree");
+  S->SendDlgMessage = Checked<SendDlgMessageW>("SendDlgMessage");
+  S->DefDlgProc = Checked<DefDlgProcW>("DefDlgProc");
+  S->MacroControl = Checked<MacroControlW>("MacroControl");
+  S->SettingsControl = Checked<SettingsControlW>("SettingsControl");
 }
 
 intptr_t OfferToNative(NativePlugin &P, const INPUT_RECORD &Rec) {
@@ -458,14 +480,82 @@ intptr_t OfferToNative(NativePlugin &P, const INPUT_RECORD &Rec) {
   return P.ProcessEditorInputW(&Info);
 }
 
+// ---- The console as the host paints it ----
+
+namespace {
+bool SameCell(const CHAR_INFO &A, const CHAR_INFO &B) {
+  return A.Char.UnicodeChar == B.Char.UnicodeChar && A.Attributes == B.Attributes;
+}
+void WriteCell(int X, int Y, const CHAR_INFO &C) {
+  COORD Size = {1, 1}, Origin = {0, 0};
+  SMALL_RECT Rect = {(SHORT)X, (SHORT)Y, (SHORT)X, (SHORT)Y};
+  WriteConsoleOutputW(GetStdHandle(STD_OUTPUT_HANDLE), &C, Size, Origin, &Rect);
+}
+}  // namespace
+
+void Emulator::PaintConsole(int X, int Y, const std::wstring &Text, WORD Attributes) {
+  for (size_t I = 0; I < Text.size(); I++) {
+    CHAR_INFO C;
+    C.Char.UnicodeChar = Text[I];
+    C.Attributes = Attributes;
+    ConsoleWindows[{X + (int)I, Y}] = C;
+  }
+  RedrawConsole();
+}
+
+void Emulator::TakeConsoleAsShadow() {
+  for (auto &W : ConsoleWindows) {
+    CHAR_INFO C;
+    COORD Size = {1, 1}, Origin = {0, 0};
+    SMALL_RECT Rect = {(SHORT)W.first.first, (SHORT)W.first.second, (SHORT)W.first.first,
+                       (SHORT)W.first.second};
+    if (ReadConsoleOutputW(GetStdHandle(STD_OUTPUT_HANDLE), &C, Size, Origin, &Rect))
+      ConsoleShadow[W.first] = C;
+  }
+}
+
+void Emulator::RedrawConsole() {
+  for (auto &W : ConsoleWindows) {
+    auto S = ConsoleShadow.find(W.first);
+    if (S != ConsoleShadow.end() && SameCell(S->second, W.second)) continue;
+    WriteCell(W.first.first, W.first.second, W.second);
+    ConsoleShadow[W.first] = W.second;
+  }
+}
+
 // ---- Synchro events ----
 
 void Emulator::QueueSynchro(const GUID &Plugin, void *Param) {
+  bool Late = false;
   {
     std::lock_guard<std::mutex> G(Lock);
-    Synchro.push_back({Plugin, Param});
+    SynchroThreads.push_back(GetCurrentThreadId());
+    for (auto &X : ExitedPlugins) Late = Late || memcmp(&X, &Plugin, sizeof X) == 0;
+    if (!Late) Synchro.push_back({Plugin, Param});
   }
-  SynchroArrived.notify_all();
+  if (Late) AddFailure("ACTL_SYNCHRO after the plug-in's ExitFARW: a thread of it outlived its end");
+  else SynchroArrived.notify_all();
+}
+
+void Emulator::CheckHostThread(const char *Service) {
+  DWORD Thread = GetCurrentThreadId();
+  if (!HostThread || Thread == HostThread) return;
+  {
+    std::lock_guard<std::mutex> G(Lock);
+    ForeignServices.push_back(Service);
+  }
+  AddFailure(std::string(Service) + " called on thread " + std::to_string(Thread) +
+             ", not the host's: only ACTL_SYNCHRO may be asked from another thread");
+}
+
+std::vector<std::string> Emulator::ForeignCalls() {
+  std::lock_guard<std::mutex> G(Lock);
+  return ForeignServices;
+}
+
+std::vector<DWORD> Emulator::SynchroCallers() {
+  std::lock_guard<std::mutex> G(Lock);
+  return SynchroThreads;
 }
 
 size_t Emulator::PendingSynchro() {
@@ -483,9 +573,9 @@ int Emulator::PumpSynchro(int WaitMs) {
   }
   int Delivered = 0;
   for (auto &Ev : Taken) {
-    // Events for a plug-in no longer loaded are dropped.
+    // Events for a plug-in no longer loaded, or past its ExitFARW, are dropped.
     for (auto &P : NativePlugins) {
-      if (memcmp(&P->Guid, &Ev.first, sizeof(GUID)) != 0 || !P->ProcessSynchroEventW) continue;
+      if (memcmp(&P->Guid, &Ev.first, sizeof(GUID)) != 0 || !P->ProcessSynchroEventW || P->Exited) continue;
       far3::ProcessSynchroEventInfo Info{sizeof(far3::ProcessSynchroEventInfo), far3::SE_COMMONSYNCHRO,
                                          Ev.second, P->Module};
       P->ProcessSynchroEventW(&Info);

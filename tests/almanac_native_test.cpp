@@ -4,6 +4,7 @@
 
 #include "version.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -154,6 +155,165 @@ TEST_F(AlmanacNative, ItemsOfAColourOfTheirOwnAreDrawnInIt) {
       {"the indicator's own text", 8, Ind(6), 0x70},
   };
   for (auto &C : Cases) EXPECT_EQ(Attribute(*D[C.Call], C.Item), C.Attribute) << C.What;
+}
+
+// The clock in the native build draws into the console's screen buffer, as
+// the 1.x build does, but only in ProcessSynchroEventW, on the host's
+// thread: its own thread asks for ACTL_SYNCHRO and nothing else (the
+// emulator reports any other service called from there). Needs a terminal:
+// ctest runs each test on a pseudo-terminal of its own.
+class AlmanacClock : public AlmanacNative {
+protected:
+  HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+  SHORT Width = 0;
+  emu::NativePlugin *P = nullptr;
+
+  void SetUp() override {
+    AlmanacNative::SetUp();
+    CONSOLE_SCREEN_BUFFER_INFO Info;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(Out, &Info))
+        << "no console: the clock's tests need a terminal (ctest gives each one; "
+           "by hand run it under script -qec)";
+    Width = Info.dwSize.X;
+    SetConsoleTitleW(L"before");
+    P = Load();
+    ASSERT_TRUE(P);
+  }
+  void Settings(const std::wstring &Format, unsigned Pause, unsigned Color, unsigned X, unsigned Y,
+                unsigned Title, unsigned Switch) {
+    emu::SettingsKey *K = H.NativeSettings(P->Guid).Subkey(L"Indicator", true);
+    auto Number = [&](const wchar_t *Name, unsigned long long V) {
+      emu::SettingsValue S;
+      S.Number = V;
+      K->Set(Name, S);
+    };
+    emu::SettingsValue F;
+    F.Type = far3::FST_STRING;
+    F.String = Format;
+    K->Set(L"Format", F);
+    Number(L"Custom", 1);
+    Number(L"Pause", Pause);
+    Number(L"Color", Color);
+    Number(L"Xcoord", X);
+    Number(L"Ycoord", Y);
+    Number(L"Title", Title);
+    Number(L"SwitchMode", Switch);
+  }
+  // The third item of the plug-in's menu in the editor: on, or off.
+  void Choose() {
+    emu::MenuAnswer A;
+    A.Highlight = 2;
+    H.AnswerMenu(A);
+    H.OpenNative(*P, far3::OPEN_EDITOR, &P->MenuGuids[0], 0);
+  }
+  // The host paints: only the cells that differ from what it believes the
+  // console shows.
+  void Paint(COORD At, const std::wstring &Text, WORD Attr) { H.PaintConsole(At.X, At.Y, Text, Attr); }
+  bool Holds(COORD At, const std::wstring &Text, WORD Attr) {
+    std::vector<CHAR_INFO> Cells(Text.size());
+    COORD Size = {(SHORT)Text.size(), 1}, Origin = {0, 0};
+    SMALL_RECT Rect = {At.X, At.Y, (SHORT)(At.X + Text.size() - 1), At.Y};
+    if (!ReadConsoleOutputW(Out, Cells.data(), Size, Origin, &Rect)) return false;
+    for (size_t I = 0; I < Text.size(); I++)
+      if (Cells[I].Char.UnicodeChar != Text[I] || Cells[I].Attributes != Attr) return false;
+    return true;
+  }
+  std::wstring Title() {
+    wchar_t T[80] = L"";
+    GetConsoleTitleW(T, 80);
+    return T;
+  }
+  // The host waiting for input, delivering the clock's steps, until the
+  // cells hold Text in Attr (a safety net of 30 s).
+  bool PumpUntil(COORD At, const std::wstring &Text, WORD Attr) {
+    for (DWORD Start = GetTickCount(); GetTickCount() - Start < 30000;) {
+      H.PumpSynchro(20);
+      if (Holds(At, Text, Attr)) return true;
+    }
+    return false;
+  }
+  // The host not waiting for input: until the clock's thread has asked for
+  // a step.
+  bool AskedForAStep() {
+    for (DWORD Start = GetTickCount(); GetTickCount() - Start < 30000; Sleep(1))
+      if (H.PendingSynchro()) return true;
+    return false;
+  }
+  // Whether a thread other than the host's asked for the steps.
+  bool StepsAskedFromItsThread() {
+    std::vector<DWORD> T = H.SynchroCallers();
+    return !T.empty() && std::find(T.begin(), T.end(), GetCurrentThreadId()) == T.end();
+  }
+};
+
+// Drawn where its settings say (its right end X from the edge, on row Y, in
+// its colour, the title set), only as the host delivers its steps; a paint
+// of the host over it is drawn over again at a later step; at its end, by a
+// second choice (switch mode) or when its time is up, the cells the host
+// painted last and the title come back: also a cell the host painted with
+// just what the clock showed there (a window closed over it), which the
+// clock cannot tell from one left alone.
+TEST_F(AlmanacClock, DrawnAtItsPlaceOnlyInTheHostsStepsThenRestored) {
+  struct {
+    const char *Name;
+    unsigned Pause, Switch;
+  } Cases[] = {{"turned off", 600000, 1}, {"time up", 1500, 0}};
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::wstring Text = L"\u10D2\u0416 %Y";  // a format in any script
+    Settings(Text, C.Pause, 0x1E, 2, 1, 1, C.Switch);
+    SYSTEMTIME Now;
+    GetLocalTime(&Now);
+    std::wstring Shown = L"\u10D2\u0416 " + std::to_wstring(Now.wYear);
+    COORD At = {(SHORT)(Width - Shown.size() - 2), 1};
+    Paint(At, std::wstring(Shown.size(), L'.'), 0x07);
+    Choose();
+    ASSERT_TRUE(AskedForAStep());
+    EXPECT_TRUE(Holds(At, std::wstring(Shown.size(), L'.'), 0x07)) << "drawn outside the host's steps";
+    ASSERT_TRUE(PumpUntil(At, Shown, 0x1E));
+    EXPECT_EQ(Title(), Shown);
+    EXPECT_TRUE(StepsAskedFromItsThread());
+    // A window over it, then what was under the window, whose blank in the
+    // clock's colour stands where the clock shows one.
+    std::wstring Last(Shown.size(), L'#');
+    WORD LastAttr = 0x2F;
+    Paint(At, Last, LastAttr);
+    if (C.Switch) {
+      ASSERT_TRUE(PumpUntil(At, Shown, 0x1E)) << "not drawn again over the host's paint";
+      Last.assign(Shown.size(), L'-');
+      Last[2] = ' ';
+      LastAttr = 0x1E;
+      Paint(At, Last, LastAttr);
+      ASSERT_TRUE(PumpUntil(At, Shown, 0x1E));
+      Choose();
+    }
+    // The title comes back last.
+    for (DWORD Start = GetTickCount(); Title() != L"before" && GetTickCount() - Start < 30000;)
+      H.PumpSynchro(20);
+    EXPECT_EQ(Title(), L"before");
+    EXPECT_TRUE(Holds(At, Last, LastAttr)) << "what the host painted last did not come back";
+    EXPECT_TRUE(H.ForeignCalls().empty());
+    ExpectNoEmulatorFailures();
+  }
+}
+
+// The host's end with the clock on: ExitFARW puts back what it covered and
+// the title, and returns with no thread of the plug-in left to ask for
+// another step (the emulator reports one); a step it had asked for before
+// is never delivered.
+TEST_F(AlmanacClock, ExitWithTheClockOnRestoresAndLeavesNothingBehind) {
+  Settings(L"EXIT", 600000, 0x4F, 0, 3, 1, 1);
+  COORD At = {(SHORT)(Width - 4), 3};
+  Paint(At, L"keep", 0x07);
+  Choose();
+  ASSERT_TRUE(PumpUntil(At, L"EXIT", 0x4F));
+  ASSERT_TRUE(AskedForAStep());
+  H.ExitNative(*P);
+  EXPECT_TRUE(Holds(At, L"keep", 0x07));
+  EXPECT_EQ(Title(), L"before");
+  EXPECT_EQ(H.PumpSynchro(), 0);
+  EXPECT_TRUE(Holds(At, L"keep", 0x07));
+  ExpectNoEmulatorFailures();
 }
 
 }  // namespace

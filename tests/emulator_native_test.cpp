@@ -348,8 +348,20 @@ TEST_F(NativeFace, SynchroEventsComeOnTheMainThreadWhenTheHostWaits) {
   ASSERT_TRUE(Load());
   GUID Mine = *Id();
   auto *Adv = Info->AdvControl;
-  std::thread Worker([&] { Adv(&Mine, far3::ACTL_SYNCHRO, 0, (void *)0x1234); });
+  DWORD WorkerId = 0;
+  // The host is not thread safe: of its services a worker may ask only for
+  // ACTL_SYNCHRO; anything else from there is reported.
+  std::thread Worker([&] {
+    WorkerId = GetCurrentThreadId();
+    Adv(&Mine, far3::ACTL_SYNCHRO, 0, (void *)0x1234);
+    far3::WindowType T = {sizeof T};
+    Adv(&Mine, far3::ACTL_GETWINDOWTYPE, 0, &T);
+    Info->EditorControl(-1, far3::ECTL_REDRAW, 0, nullptr);
+  });
   Worker.join();
+  EXPECT_EQ(H.ForeignCalls(), (std::vector<std::string>{"AdvControl", "EditorControl"}));
+  EXPECT_EQ(H.TakeFailures().size(), 2u);
+  EXPECT_EQ(H.SynchroCallers(), std::vector<DWORD>{WorkerId});
   EXPECT_EQ(Probe->SynchroSeen, 0) << "nothing until the host waits for input";
   EXPECT_EQ(H.PumpSynchro(), 1);
   EXPECT_EQ(Probe->SynchroThread, GetCurrentThreadId());

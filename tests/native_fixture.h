@@ -21,6 +21,12 @@ protected:
     H.Profile = emu::HostProfile::Later;
     H.Window = WTYPE_EDITOR;
   }
+  // Each plug-in's ExitFARW as the host calls it at its end, its failures
+  // still reported by this test.
+  void TearDown() override {
+    for (auto &P : H.NativePlugins) H.ExitNative(*P);
+    HostTest::TearDown();
+  }
 
   // Loads a DLL (a path below dist/far3/<arch>/, e.g. "Marquee/Marquee.dll",
   // or a whole path) as the 3.0 host does; a rejection fails the test.

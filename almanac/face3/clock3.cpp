@@ -13,6 +13,7 @@ static HANDLE Thread, StopEvent, StepDone;
 static ClockSettings Pending;
 static Clock *Running;
 static volatile LONG Continue, Exited;
+static int Ended;  // the last step has come: the thread only returns now
 
 // Asks for one step and waits for it; 0 when the clock is to stop first.
 static int Step(int Kind) {
@@ -34,6 +35,17 @@ static DWORD WINAPI ClockThread(LPVOID) {
   return 0;
 }
 
+// The clock puts back its cells as it last saw the host paint them; a cell
+// the host painted with just what the clock showed there looked unchanged,
+// and is put back stale (a piece of a closed window's frame was left so).
+// The host, which knows what its windows show, takes the console as it is
+// now and paints them again: in the real 3.0 host neither call alone draws
+// such a cell again.
+static void RepaintHost() {
+  Info.RestoreScreen(NULL);
+  Info.AdvControl(&AlmanacGuid, ACTL_REDRAWALL, 0, NULL);
+}
+
 void ClockSynchro(void *Param) {
   if (Exited) return;
   switch ((int)(intptr_t)Param) {
@@ -45,8 +57,12 @@ void ClockSynchro(void *Param) {
       InterlockedExchange(&Continue, Running && ClockLook(Running));
       break;
     case STEP_END:
-      if (Running) ClockEnd(Running);
+      if (Running) {
+        ClockEnd(Running);
+        RepaintHost();
+      }
       Running = NULL;
+      Ended = 1;
       break;
   }
   if (StepDone) SetEvent(StepDone);
@@ -54,10 +70,13 @@ void ClockSynchro(void *Param) {
 
 void StartClock(const ClockSettings *S) {
   if (Thread) {
-    if (WaitForSingleObject(Thread, 0) == WAIT_TIMEOUT) return;  // one clock at a time
+    // One clock at a time; one that has had its last step is waited for, so
+    // that a choice just after its end starts the next.
+    if (WaitForSingleObject(Thread, Ended ? INFINITE : 0) == WAIT_TIMEOUT) return;
     CloseHandle(Thread);
     Thread = NULL;
   }
+  Ended = 0;
   if (!StopEvent) StopEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
   if (!StepDone) StepDone = CreateEventW(NULL, TRUE, FALSE, NULL);
   if (!StopEvent || !StepDone) return;

@@ -377,11 +377,13 @@ static std::string Run(const std::string &Line) {
   if (C == "exitwait") {
     // Waits for the host's end: its files are closed and its settings saved.
     if (!HostProcessId) return "ok";
-    HANDLE P = OpenProcess(SYNCHRONIZE, FALSE, HostProcessId);
+    HANDLE P = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, HostProcessId);
     if (!P) return "ok";
-    DWORD R = WaitForSingleObject(P, (DWORD)(A.size() > 1 ? Num(1) : 30000));
+    DWORD R = WaitForSingleObject(P, (DWORD)(A.size() > 1 ? Num(1) : 30000)), Code = 0;
+    int Known = R == WAIT_OBJECT_0 && GetExitCodeProcess(P, &Code);
     CloseHandle(P);
-    return R == WAIT_OBJECT_0 ? "ok" : "error the host is still running";
+    if (R != WAIT_OBJECT_0) return "error the host is still running";
+    return Known ? "ok " + std::to_string(Code) : std::string("ok");
   }
   if (C == "usage") return Usage();
   if (Input == INVALID_HANDLE_VALUE) return "error not attached";

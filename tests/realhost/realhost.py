@@ -464,6 +464,12 @@ class Tier:
         self.host_command("-export", self.winpath(path))
         return exported_store(path, guid)
 
+    def wait_host_end(self):
+        """After a key that ends the host: waits for its end and gives its
+        exit code (as text)."""
+        self.driver("detach")
+        return self.driver("exitwait", int(SAFETY * 1000))
+
     def set_registry(self, key, vname, kind, value):
         """A value below HKEY_CURRENT_USER: kind dword (a number or a
         boolean) or sz."""
@@ -475,7 +481,8 @@ class Tier:
                           stderr=subprocess.DEVNULL).returncode == 0:
             if self.driver:
                 self.driver("detach")
-            subprocess.run(self.tmux + ["kill-session", "-t", self.session])
+            # (gone already when the host has ended by itself)
+            subprocess.run(self.tmux + ["kill-session", "-t", self.session], stderr=subprocess.DEVNULL)
             if self.driver:
                 self.driver("exitwait", int(SAFETY * 1000))
 

@@ -969,6 +969,49 @@ def almanac_item_colours(t):
     t.key("ESC")
 
 
+@scenario("almanac-clock-on-off-exit", plugins="Almanac")
+def almanac_clock_on_off_exit(t):
+    """The time turned on from the menu, in switch mode and for ten minutes,
+    stands at its place (its right end two columns from the edge, on row 2)
+    until the menu turns it off, and the row shows what it showed before;
+    turned on again, the host ends at F10 as it does without it."""
+    t.start_host("text\r\n", registry=almanac(("Indicator", "dword", "Custom", 1),
+                                              ("Indicator", "sz", "Format", "CLOCK %Y"),
+                                              ("Indicator", "dword", "Pause", 600000),
+                                              ("Indicator", "dword", "SwitchMode", 1),
+                                              ("Indicator", "dword", "Xcoord", 2),
+                                              ("Indicator", "dword", "Ycoord", 2)))
+    before = t.screen()[2]
+
+    def shown(s):
+        return s[2][:len(s[2]) - 2].endswith("CLOCK " + today("%Y"))
+
+    def turn():
+        open_almanac(t)
+        highlight(t, "Show the time on the screen")
+        t.key("ENTER")
+
+    turn()
+    t.wait_screen("the time at its place", shown)
+    if "Almanac" in t.native:
+        # The host paints its help over the row and takes it away again: the
+        # time is drawn over each time. Where the host painted the blank the
+        # time shows, the clock cannot see the help's frame go; at its end the
+        # native build has the host paint its windows again. (The 1.x build's
+        # clock thread may not call the host: a piece of the frame is left.)
+        t.key("F1")
+        t.wait_screen("the help's frame, the time over it", lambda s: s[2].lstrip().startswith("╔") and shown(s))
+        t.key("ESC")
+        t.wait_screen("the editor again, the time over it", lambda s: "╔" not in s[2] and shown(s))
+    turn()
+    t.wait_screen("the row as it was", lambda s: s[2] == before)
+    turn()
+    t.wait_screen("the time at its place again", shown)
+    t.key("F10")
+    code = t.wait_host_end()
+    expect("the host's exit code", code, "0")
+
+
 # ---------------------------------------------------------------------------
 # Courier: a message sent through the stand-in LAN Manager beside the host.
 
@@ -1334,6 +1377,26 @@ def native_almanac_call_number(t):
     before = today("<%Y>")
     run_macro_key(t)
     wait_file_one_of(t, {"%stext\r\n" % d for d in (before, today("<%Y>"))})
+
+
+# Plugin.Call with a format where nothing takes typed text: the text goes
+# to the clipboard. The native build keeps every character.
+@scenario("almanac-call-to-clipboard", [(w, w) for w in ("viewer", "dialog")], when=has_macros,
+          plugins="Almanac")
+def almanac_call_to_clipboard(t, where):
+    fmt = "(%Y) \u10d2\u10d0" if "Almanac" in t.native else "(%Y)"
+    area = "Viewer" if where == "viewer" else "Dialog"
+    macro = 'Macro { area="%s"; key="%s"; action=function() %s end }\n' % (
+        area, MACRO_KEY, 'Plugin.Call("%s", "%s")' % (IDENTITY["ALMANAC_GUID"], fmt))
+    t.start_host("text\r\n", macros=macro)
+    if where == "viewer":
+        t.key("F6")  # the editor's file in the viewer
+        t.wait_screen("the viewer", lambda s: find_text(s, "text") and not t.position(s))
+    else:
+        t.key("F7")  # the editor's search dialog
+        wait_text(t, "Search")
+    run_macro_key(t)
+    t.wait_clipboard_text(today(fmt))
 
 
 def command_line(t, text):
