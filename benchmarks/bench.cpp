@@ -21,6 +21,8 @@ namespace {
 Emulator &H = Host();
 std::string RootKey;
 Plugin *Marquee, *Almanac;
+// Another build of Marquee's 1.x DLL may be timed in its place.
+const char *MarqueeDll = DIST_DIR "/Marquee/Marquee.dll";
 UINT VerticalBlock;
 double TicksPerSecond;
 
@@ -458,7 +460,7 @@ void MeasureWord(Row &R, int Index, int Length, int Types) {
 
 void RunMarquee() {
   SetDWord(RootKey + "\\Marquee", "Method", 2);
-  Marquee = H.Load(DIST_DIR "/Marquee/Marquee.dll", RootKey, {"ProcessEditorInput"});
+  Marquee = H.Load(MarqueeDll, RootKey, {"ProcessEditorInput"});
   if (!Marquee) return;
   VerticalBlock = RegisterClipboardFormatA("FAR_VerticalBlock");
   struct {
@@ -747,7 +749,9 @@ void Finish() {
 
 // "bench indicator FILE": the indicator alone, which needs a console (./run
 // bench starts it on a pseudo-terminal), its report into FILE; "bench
-// almanac": Almanac's other rows alone.
+// almanac": Almanac's other rows alone; "bench marquee [DLL]": Marquee's rows
+// alone, of another build of its 1.x DLL where named (to hold two builds
+// against each other, runs of each in turn).
 int main(int argc, char **argv) {
   LARGE_INTEGER F;
   QueryPerformanceFrequency(&F);
@@ -783,8 +787,10 @@ int main(int argc, char **argv) {
          "ratio = operation / baseline, both at 100,000.\n\n");
   printf("%-34s %8s %8s %8s %6s %8s %6s %6s %8s %6s\n", "operation", "1,000", "10,000",
          "100,000", "growth", "baseline", "growth", "ratio", "editor", "growth");
+  bool MarqueeOnly = argc >= 2 && !strcmp(argv[1], "marquee");
+  if (MarqueeOnly && argc == 3) MarqueeDll = argv[2];
   if (!(argc == 2 && !strcmp(argv[1], "almanac"))) RunMarquee();
-  RunAlmanac();
+  if (!MarqueeOnly) RunAlmanac();
   Finish();
 
   printf("\nGoals: growth at most 12, ratio at most 1.5, at most 1,000 ms at 100,000.\n");
