@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,7 +29,19 @@ double TicksPerSecond;
 
 const int Sizes[] = {1000, 10000, 100000};
 
+// BENCH_THREAD_TIME set: the rows in the thread's processor time (in the
+// system's steps, 10 ms under Wine: for the larger sizes), which a busy
+// machine stretches far less than the time on the clock.
+bool ThreadTime;
+
 double Seconds() {
+  if (ThreadTime) {
+    FILETIME Created, Ended, Kernel, User;
+    if (!GetThreadTimes(GetCurrentThread(), &Created, &Ended, &Kernel, &User)) return 0;
+    ULONGLONG K = ((ULONGLONG)Kernel.dwHighDateTime << 32) | Kernel.dwLowDateTime;
+    ULONGLONG U = ((ULONGLONG)User.dwHighDateTime << 32) | User.dwLowDateTime;
+    return (double)(K + U) / 1e7;
+  }
   LARGE_INTEGER T;
   QueryPerformanceCounter(&T);
   return (double)T.QuadPart / TicksPerSecond;
@@ -756,6 +769,7 @@ int main(int argc, char **argv) {
   LARGE_INTEGER F;
   QueryPerformanceFrequency(&F);
   TicksPerSecond = (double)F.QuadPart;
+  ThreadTime = getenv("BENCH_THREAD_TIME") != nullptr;
   char Buf[64];
   snprintf(Buf, sizeof Buf, "Software\\HostBench\\%lu", GetCurrentProcessId());
   RootKey = Buf;
@@ -776,8 +790,8 @@ int main(int argc, char **argv) {
     return 0;
   }
 
-  printf("%s build under Wine; milliseconds, median of 7 to 21 runs.\n",
-         sizeof(void *) == 8 ? "64-bit" : "32-bit");
+  printf("%s build under Wine; milliseconds%s, median of 7 to 21 runs.\n",
+         sizeof(void *) == 8 ? "64-bit" : "32-bit", ThreadTime ? " of the thread's processor time" : "");
   if (sizeof(void *) == 8)
     printf("(The 64-bit build is measured everywhere, since some machines run only 64-bit\n"
            "programs under Wine; the 32-bit DLLs are built from the same sources.)\n");
