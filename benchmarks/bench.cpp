@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,12 +22,26 @@ namespace {
 Emulator &H = Host();
 std::string RootKey;
 Plugin *Marquee, *Almanac;
+// Another build of Marquee's 1.x DLL may be timed in its place.
+const char *MarqueeDll = DIST_DIR "/Marquee/Marquee.dll";
 UINT VerticalBlock;
 double TicksPerSecond;
 
 const int Sizes[] = {1000, 10000, 100000};
 
+// BENCH_THREAD_TIME set: the rows in the thread's processor time (in the
+// system's steps, 10 ms under Wine: for the larger sizes), which a busy
+// machine stretches far less than the time on the clock.
+bool ThreadTime;
+
 double Seconds() {
+  if (ThreadTime) {
+    FILETIME Created, Ended, Kernel, User;
+    if (!GetThreadTimes(GetCurrentThread(), &Created, &Ended, &Kernel, &User)) return 0;
+    ULONGLONG K = ((ULONGLONG)Kernel.dwHighDateTime << 32) | Kernel.dwLowDateTime;
+    ULONGLONG U = ((ULONGLONG)User.dwHighDateTime << 32) | User.dwLowDateTime;
+    return (double)(K + U) / 1e7;
+  }
   LARGE_INTEGER T;
   QueryPerformanceCounter(&T);
   return (double)T.QuadPart / TicksPerSecond;
@@ -458,7 +473,7 @@ void MeasureWord(Row &R, int Index, int Length, int Types) {
 
 void RunMarquee() {
   SetDWord(RootKey + "\\Marquee", "Method", 2);
-  Marquee = H.Load(DIST_DIR "/Marquee/Marquee.dll", RootKey, {"ProcessEditorInput"});
+  Marquee = H.Load(MarqueeDll, RootKey, {"ProcessEditorInput"});
   if (!Marquee) return;
   VerticalBlock = RegisterClipboardFormatA("FAR_VerticalBlock");
   struct {
@@ -747,11 +762,14 @@ void Finish() {
 
 // "bench indicator FILE": the indicator alone, which needs a console (./run
 // bench starts it on a pseudo-terminal), its report into FILE; "bench
-// almanac": Almanac's other rows alone.
+// almanac": Almanac's other rows alone; "bench marquee [DLL]": Marquee's rows
+// alone, of another build of its 1.x DLL where named (to hold two builds
+// against each other, runs of each in turn).
 int main(int argc, char **argv) {
   LARGE_INTEGER F;
   QueryPerformanceFrequency(&F);
   TicksPerSecond = (double)F.QuadPart;
+  ThreadTime = getenv("BENCH_THREAD_TIME") != nullptr;
   char Buf[64];
   snprintf(Buf, sizeof Buf, "Software\\HostBench\\%lu", GetCurrentProcessId());
   RootKey = Buf;
@@ -772,8 +790,8 @@ int main(int argc, char **argv) {
     return 0;
   }
 
-  printf("%s build under Wine; milliseconds, median of 7 to 21 runs.\n",
-         sizeof(void *) == 8 ? "64-bit" : "32-bit");
+  printf("%s build under Wine; milliseconds%s, median of 7 to 21 runs.\n",
+         sizeof(void *) == 8 ? "64-bit" : "32-bit", ThreadTime ? " of the thread's processor time" : "");
   if (sizeof(void *) == 8)
     printf("(The 64-bit build is measured everywhere, since some machines run only 64-bit\n"
            "programs under Wine; the 32-bit DLLs are built from the same sources.)\n");
@@ -783,8 +801,10 @@ int main(int argc, char **argv) {
          "ratio = operation / baseline, both at 100,000.\n\n");
   printf("%-34s %8s %8s %8s %6s %8s %6s %6s %8s %6s\n", "operation", "1,000", "10,000",
          "100,000", "growth", "baseline", "growth", "ratio", "editor", "growth");
+  bool MarqueeOnly = argc >= 2 && !strcmp(argv[1], "marquee");
+  if (MarqueeOnly && argc == 3) MarqueeDll = argv[2];
   if (!(argc == 2 && !strcmp(argv[1], "almanac"))) RunMarquee();
-  RunAlmanac();
+  if (!MarqueeOnly) RunAlmanac();
   Finish();
 
   printf("\nGoals: growth at most 12, ratio at most 1.5, at most 1,000 ms at 100,000.\n");

@@ -34,8 +34,12 @@ struct LineText {
 };
 
 void ReadEditor(EditorState *State, bool WithFileName = false);
-// Line -1 is the cursor's.
-void ReadLine(int Line, LineText *Text);
+// Line -1 is the cursor's. LINE_BLOCK_PART: only the line's part inside the
+// block is wanted (from SelStart to SelEnd, to the line's end for SelEnd -1):
+// Text still counts from the line's start, but its other units may hold
+// anything.
+enum LinePart { LINE_WHOLE, LINE_BLOCK_PART };
+void ReadLine(int Line, LineText *Text, LinePart Part = LINE_WHOLE);
 // -1 in a field leaves it as it is.
 void SetPosition(int Line, int Pos, int TabPos, int Top, int Left, int Overtype = -1);
 void Select(int Type, int StartLine, int StartPos, int Width, int Height);
@@ -77,9 +81,11 @@ bool MatchMask(const wchar_t *Mask, const wchar_t *FileName);
 
 // ---- the clipboard --------------------------------------------------------
 
-// A block onto the clipboard: Length units; a column's rows each end with
-// CR LF. False when the clipboard can't be had.
-bool PutClipboard(const wchar_t *Text, size_t Length, bool Column);
+// A block onto the clipboard: Length units and a terminating 0; a column's
+// rows each end with CR LF. The face may convert the text in its own memory:
+// the caller only releases it afterwards. False when the clipboard can't be
+// had.
+bool PutClipboard(wchar_t *Text, size_t Length, bool Column);
 // What a paste inserts, as a new text (release with free), or null; Column
 // says whether it is a column block.
 wchar_t *GetClipboard(bool *Column);

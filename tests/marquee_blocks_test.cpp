@@ -79,23 +79,40 @@ TEST_P(MarqueeBlocks, StreamCopyIsOnTheClipboardInThreeFormats) {
 
 // Every byte of the editor's table: in its own page on the clipboard, in the
 // others as the system converts it, and back byte for byte.
+// Blocks that start and end inside the line: only their part of it is
+// converted on the way to the clipboard.
 TEST_P(MarqueeBlocks, CharactersAbove127RoundTrip) {
   std::string High;
   for (int C = 128; C < 256; C++) High += (char)C;
-  H.Editor.SetText(High + "\n\n");
-  H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 0, 128, 1));
-  Copy();
-  if (EditorTableIsAnsi()) {
-    std::string Oem = High;
-    CharToOemBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
-    EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(High));
-    EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(Oem));
-    EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == AnsiToWide(High));
-  } else {
-    EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(High));
-    EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(OemToAnsi(High)));
-    EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == OemToWide(High));
+  const std::string Line = "\xE9x" + High + "y\xFF";
+  struct Case {
+    const char *Why;
+    EditorBlock Marked;
+    std::string Copied;
+  } Cases[] = {
+      {"a stream", Block(BTYPE_STREAM, 0, 2, 128, 1), High},
+      {"a column", Block(BTYPE_COLUMN, 0, 2, 128, 1), High + "\r\n"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    H.Editor.SetText(Line + "\n\n");
+    H.Editor.SetBlock(C.Marked);
+    Copy();
+    if (EditorTableIsAnsi()) {
+      std::string Oem = C.Copied;
+      CharToOemBuffA(&Oem[0], &Oem[0], (DWORD)Oem.size());
+      EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(C.Copied));
+      EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(Oem));
+      EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == AnsiToWide(C.Copied));
+    } else {
+      EXPECT_TRUE(ClipboardBytes(CF_OEMTEXT) == Z(C.Copied));
+      EXPECT_TRUE(ClipboardBytes(CF_TEXT) == Z(OemToAnsi(C.Copied)));
+      EXPECT_TRUE(ClipboardBytes(CF_UNICODETEXT) == OemToWide(C.Copied));
+    }
   }
+  H.Editor.SetText(Line + "\n\n");
+  H.Editor.SetBlock(Block(BTYPE_STREAM, 0, 2, 128, 1));
+  Copy();
   PasteAt(0, 2);
   EXPECT_TRUE(H.Editor.Line(1).Text == High) << "pasted back byte for byte";
 }

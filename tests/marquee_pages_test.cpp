@@ -22,6 +22,9 @@ TEST(MarqueePages, EveryByteOfEveryPageRoundTrips) {
     char Back[256];
     UnitsToBytes(Page, Units, 256, Back);
     EXPECT_EQ(std::string(Back, 256), std::string(Bytes, 256));
+    // In the units' own memory, as a copy converts its block.
+    UnitsToBytes(Page, Units, 256, (char *)Units);
+    EXPECT_EQ(std::string((const char *)Units, 256), std::string(Bytes, 256)) << "in place";
   }
 }
 

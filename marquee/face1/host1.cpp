@@ -126,7 +126,7 @@ void ReadEditor(EditorState *State, bool WithFileName) {
   }
 }
 
-void ReadLine(int Line, LineText *Text) {
+void ReadLine(int Line, LineText *Text, LinePart Part) {
   EditorGetString String;
   memset(&String, 0, sizeof String);
   String.StringNumber = Line;
@@ -140,7 +140,13 @@ void ReadLine(int Line, LineText *Text) {
   if (String.StringText && String.StringLength > 0) {
     wchar_t *Units = Reserve(&LineUnits, (size_t)String.StringLength);
     if (Units) {
-      BytesToUnits(EditorPage(), String.StringText, (size_t)String.StringLength, Units);
+      // A block's part alone: a copy converts only what it takes.
+      int From = 0, To = String.StringLength;
+      if (Part == LINE_BLOCK_PART) {
+        From = String.SelStart < 0 ? 0 : String.SelStart < To ? String.SelStart : To;
+        if (String.SelEnd >= 0 && String.SelEnd < To) To = String.SelEnd > From ? String.SelEnd : From;
+      }
+      BytesToUnits(EditorPage(), String.StringText + From, (size_t)(To - From), Units + From);
       Units[String.StringLength] = 0;
       Text->Text = Units;
       Text->Length = String.StringLength;
@@ -236,17 +242,18 @@ bool MatchMask(const wchar_t *Mask, const wchar_t *FileName) {
 // The editor's bytes go to OEM through the host; a 1.7x editor in the ANSI
 // table holds ANSI text, kept as it is beside the OEM text, whose page may
 // lack some of its characters.
-bool PutClipboard(const wchar_t *Text, size_t Length, bool Column) {
+bool PutClipboard(wchar_t *Text, size_t Length, bool Column) {
   if (Length > INT_MAX) return false;
-  char *Bytes = EditorBytes(Text, Length);
-  if (!Bytes) return false;
+  // In place: a large block costs no second buffer.
+  char *Bytes = (char *)Text;
+  UnitsToBytes(EditorPage(), Text, Length, Bytes);
+  Bytes[Length] = 0;
   char *AnsiText = LastInfo.AnsiMode ? (char *)malloc(Length + 1) : NULL;
   if (AnsiText) memcpy(AnsiText, Bytes, Length + 1);
   EditorConvertText Convert = {Bytes, (int)Length};
   StartupInfo.EditorControl(ECTL_EDITORTOOEM, &Convert);
   bool Put = Column ? PutColumnClipboardText(Bytes, AnsiText) : PutClipboardText(Bytes, AnsiText);
   free(AnsiText);
-  free(Bytes);
   return Put;
 }
 

@@ -14,7 +14,8 @@ enum PageKind { PAGE_OEM, PAGE_ANSI, PAGE_UNKNOWN, PAGE_KINDS };
 // Count bytes into Count units (Units holds Count).
 void BytesToUnits(PageKind Page, const char *Bytes, size_t Count, wchar_t *Units);
 // Count units into Count bytes. A unit that came from no byte of the page
-// becomes the page's closest character, else '?'.
+// becomes the page's closest character, else '?'. Bytes may be the units'
+// own memory: each byte lands where units already read lay.
 void UnitsToBytes(PageKind Page, const wchar_t *Units, size_t Count, char *Bytes);
 
 // New NUL-terminated copies (release with free); a null text reads as empty.

@@ -85,7 +85,8 @@ void ReadEditor(EditorState *State, bool WithFileName) {
   }
 }
 
-void ReadLine(int Line, LineText *Text) {
+// The editor's own text: the whole line costs no more than a part.
+void ReadLine(int Line, LineText *Text, LinePart) {
   EditorGetString String;
   memset(&String, 0, sizeof String);
   String.StructSize = sizeof String;
@@ -209,14 +210,9 @@ bool MatchMask(const wchar_t *Mask, const wchar_t *FileName) {
 
 // Beside the host's own formats go the rows the 1.x hosts and builds read,
 // as after a column copy of the host's.
-bool PutClipboard(const wchar_t *Text, size_t Length, bool Column) {
+bool PutClipboard(wchar_t *Text, size_t Length, bool Column) {
   if (!Standard3.CopyToClipboard || !Length) return Length == 0;
-  wchar_t *Copy = (wchar_t *)malloc((Length + 1) * sizeof(wchar_t));
-  if (!Copy) return false;
-  memcpy(Copy, Text, Length * sizeof(wchar_t));
-  Copy[Length] = 0;
-  bool Put = Standard3.CopyToClipboard(Column ? FCT_COLUMN : FCT_STREAM, Copy) != 0;
-  free(Copy);
+  bool Put = Standard3.CopyToClipboard(Column ? FCT_COLUMN : FCT_STREAM, Text) != 0;
   if (Put && Column) CompleteColumnFormats();
   return Put;
 }

@@ -67,7 +67,7 @@ static void ReadBlock(const EditorState &Info, BlockBounds *Bounds, WideTextBuil
   Bounds->FirstLine = Bounds->StartPos = Bounds->LastLine = Bounds->EndPos = -1;
   for (int Line = Info.BlockStartLine; Line < Info.TotalLines; Line++) {
     LineText String;
-    host::ReadLine(Line, &String);
+    host::ReadLine(Line, &String, host::LINE_BLOCK_PART);
     if (String.SelStart == -1) break;
     if (Bounds->FirstLine == -1) {
       Bounds->FirstLine = Line;

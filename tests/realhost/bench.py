@@ -2,19 +2,23 @@
 host's own command on the same block, in the same run, and prints their
 ratio. A time is what drive.exe's sync measures: from the last input to the
 host's taking its next one, so the host's drawing of the result counts on
-both sides alike (for a gesture of several records, from its first).
+both sides alike (for a gesture of several records, from its first). Beside
+it stands the processor time the prefix's processes spent meanwhile, which a
+busy machine does not stretch.
 
-In a host that takes native plug-ins the rows run twice: with the 1.x build
-of Marquee, then with its native build (dist/far3/<arch>), which must also
+In a host that takes native plug-ins each row runs with the 1.x build of
+Marquee and with its native build (dist/far3/<arch>) in turn, which must also
 be no slower than the 1.x build on each row."""
 import os
+import re
 import shutil
 import statistics
 
 from realhost import RIGHT, Failure
 from scenarios import clip_text, host_copy, marquee, unicode_clip
 
-REPEATS = 3
+# BENCH_REPEATS: more turns for steadier medians on a busy machine.
+REPEATS = int(os.environ.get("BENCH_REPEATS", "3"))
 GOAL = 1.25
 LINES = ["line %05d alpha beta gamma delta" % i for i in range(10000)]
 TEXT = "".join(l + "\r\n" for l in LINES)
@@ -196,48 +200,86 @@ def measure(t, side, fresh):
     if fresh:
         start(t)
     setup(t)
+    before = t.processor_ns()
     action(t)
     seconds = took(t)
+    cpu = (t.processor_ns() - before) / 1e6
     judge(t)
-    return seconds
+    return seconds, cpu
 
 
-def run(t, baseline=None):
-    """Prints one line a row; returns Marquee's time on each row (ms by the
-    row's label), for the native build's run to be held against (baseline:
-    those of the 1.x build in the same host)."""
-    face = "Marquee" if t.build == "1x" else "Marquee (%s)" % t.build
-    if t.build != "1x" and "Marquee" not in t.native:
-        print("SKIPPED: the native rows in %s (no Marquee.dll in the native build for %s yet)"
-              % (t.host.name, t.host.arch), flush=True)
-        return baseline
-    times = {}
+def face_of(build):
+    return "Marquee" if build == "1x" else "Marquee (%s)" % build
+
+
+def run(t, builds, pattern=""):
+    """Prints one line a row and build. The builds take turns on every
+    repetition of a row, the host started afresh at each change, so that a
+    load on the machine weighs on them alike; each is held against the
+    host's own command in the same turns, a later build also against the
+    1.x build. pattern (-k) picks rows by their labels."""
+    if "native" in builds:
+        t.use_build("native")
+        if "Marquee" not in t.native:
+            print("SKIPPED: the native rows in %s (no Marquee.dll in the native build for %s yet)"
+                  % (t.host.name, t.host.arch), flush=True)
+            builds = [b for b in builds if b != "native"]
+    print("Medians of %d turns; the builds in turn: %s" % (REPEATS, ", ".join(builds)), flush=True)
     over = []
-    start(t)
-    for label, command, (marquee_side, host_side, fresh) in ROWS_TABLE + LONG_ROWS:
-        mine, hosts = [], []
+    running = None
+    # (the long rows' sides start hosts of their own)
+    for long, (label, command, (marquee_side, host_side, fresh)) in (
+            [(False, r) for r in ROWS_TABLE] + [(True, r) for r in LONG_ROWS]):
+        if not re.search(pattern, label):
+            continue
+        mine = {b: [] for b in builds}
+        hosts = {b: [] for b in builds}
+        # processor time, ms
+        mine_cpu = {b: [] for b in builds}
+        hosts_cpu = {b: [] for b in builds}
         for _ in range(REPEATS):
-            mine.append(measure(t, marquee_side, fresh))
+            for build in builds:
+                t.use_build(build)
+                if not long and not fresh and build != running:
+                    start(t)
+                running = None if long else build
+                wall, cpu = measure(t, marquee_side, fresh)
+                mine[build].append(wall)
+                mine_cpu[build].append(cpu)
+                if host_side:
+                    wall, cpu = measure(t, host_side, fresh)
+                    hosts[build].append(wall)
+                    hosts_cpu[build].append(cpu)
+        times, cpus = {}, {}
+        for build in builds:
+            m = statistics.median(mine[build])
+            times[build] = m
+            cpus[build] = statistics.median(mine_cpu[build])
             if host_side:
-                hosts.append(measure(t, host_side, fresh))
-        m = statistics.median(mine)
-        times[label] = m
-        if host_side:
-            h = statistics.median(hosts)
-            ratio = m / h if h > 0 else float("inf")
-            ok = ratio <= GOAL
-            against = "the host's %-12s %7.1f ms: %5.2fx %s" % (command, h, ratio, "(goal %gx)" % GOAL if ok
-                                                              else "OVER the goal of %gx" % GOAL)
-        else:
-            ok, against = True, "(the host has no such command)"
-        if baseline and label in baseline:
-            old = baseline[label]
-            faster = m <= old
-            ok = ok and faster
-            against += ", the 1.x build %.1f ms%s" % (old, "" if faster else ": SLOWER than it")
-        if not ok:
-            over.append(label)
-        print("Real host %s %-34s %s %7.1f ms, %s" % (t.host.name, label, face, m, against), flush=True)
+                h = statistics.median(hosts[build])
+                ratio = m / h if h > 0 else float("inf")
+                ok = ratio <= GOAL
+                against = "the host's %-12s %7.1f ms: %5.2fx %s" % (
+                    command, h, ratio, "(goal %gx)" % GOAL if ok else "OVER the goal of %gx" % GOAL)
+            else:
+                ok, against = True, "(the host has no such command)"
+            if build != "1x" and "1x" in times:
+                old = times["1x"]
+                faster = m <= old
+                ok = ok and faster
+                against += ", the 1.x build %.1f ms%s" % (old, "" if faster else ": SLOWER than it")
+            if not ok:
+                over.append("%s, %s" % (label, face_of(build)))
+            print("Real host %s %-34s %s %7.1f ms, %s" % (t.host.name, label, face_of(build), m, against),
+                  flush=True)
+            # The same turns in processor time, which the machine's load
+            # does not stretch.
+            cpu = "Real host %s %-34s %s processor %7.1f ms" % (t.host.name, "", face_of(build), cpus[build])
+            if host_side:
+                cpu += ", the host's own %.1f ms" % statistics.median(hosts_cpu[build])
+            if build != "1x" and "1x" in cpus:
+                cpu += ", the 1.x build %.1f ms" % cpus["1x"]
+            print(cpu, flush=True)
     if over:
-        print("Real host %s, %s: %d rows off the goal" % (t.host.name, face, len(over)), flush=True)
-    return times
+        print("Real host %s: %d rows off the goal: %s" % (t.host.name, len(over), "; ".join(over)),
+              flush=True)

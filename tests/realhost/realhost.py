@@ -262,24 +262,6 @@ class Tier:
             for n in dirs + files:
                 os.chmod(os.path.join(root, n), 0o755 if n in dirs else 0o644)
         self.far = far
-        # The plug-ins as a user unpacks the archive: one folder each.
-        plugins = os.path.join(self.work, "plugins" if self.build == "1x" else "plugins-" + self.build)
-        shutil.rmtree(plugins, ignore_errors=True)
-        os.makedirs(plugins)
-        for name in PLUGINS:
-            source = os.path.join(self.args.dist[self.host.arch], name)
-            if self.build == "native" and self.host.arch in self.args.dist3:
-                native = os.path.join(self.args.dist3[self.host.arch], name)
-                if os.path.isfile(os.path.join(native, name + ".dll")):
-                    source = native
-                    self.native.add(name)
-            shutil.copytree(source, os.path.join(plugins, name))
-        if self.build == "native":
-            probe = os.path.join(self.tree, "tests", "realhost", "far3", PROBE)
-            if not os.path.isfile(os.path.join(probe, PROBE + ".dll")):
-                raise Failure("no native probe in %s (the build tree builds it)" % probe)
-            shutil.copytree(probe, os.path.join(plugins, PROBE))
-            self.native.add(PROBE)
         if self.host.macro_engine:
             engine = os.path.join(self.args.root, "macros", self.host.arch)
             if not os.path.isdir(os.path.join(engine, "Plugins", "luamacro")):
@@ -287,11 +269,8 @@ class Tier:
             for dll in ("lua51.dll", "luafar3.dll", "lpeg.dll"):
                 shutil.copy(os.path.join(engine, dll), far)
                 os.chmod(os.path.join(far, dll), 0o644)
-            shutil.copytree(os.path.join(engine, "Plugins", "luamacro"), os.path.join(plugins, "luamacro"))
-            for root, dirs, files in os.walk(os.path.join(plugins, "luamacro")):
-                for n in dirs + files:
-                    os.chmod(os.path.join(root, n), 0o755 if n in dirs else 0o644)
-        self.plugins = plugins
+        self.layouts = {}
+        self.use_build(self.build)
         self.files = os.path.join(self.work, "files")
         os.makedirs(self.files, exist_ok=True)
         if not os.path.exists(os.path.join(self.prefix, "system.reg")):
@@ -310,6 +289,45 @@ class Tier:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(self.tmux + ["new-session", "-d", "-s", "keeper", "sleep 100000"], check=True)
         self.driver = Driver(self.start, os.path.join(self.tree, "tests", "realhost", "drive.exe"), self.env)
+
+    def lay_out(self, build):
+        """The plug-ins of a build as a user unpacks the archive, one folder
+        each: (their folder, the plug-ins there in their native build)."""
+        plugins = os.path.join(self.work, "plugins" if build == "1x" else "plugins-" + build)
+        shutil.rmtree(plugins, ignore_errors=True)
+        os.makedirs(plugins)
+        native = set()
+        for name in PLUGINS:
+            source = os.path.join(self.args.dist[self.host.arch], name)
+            if build == "native" and self.host.arch in self.args.dist3:
+                built = os.path.join(self.args.dist3[self.host.arch], name)
+                if os.path.isfile(os.path.join(built, name + ".dll")):
+                    source = built
+                    native.add(name)
+            shutil.copytree(source, os.path.join(plugins, name))
+        if build == "native":
+            probe = os.path.join(self.tree, "tests", "realhost", "far3", PROBE)
+            if not os.path.isfile(os.path.join(probe, PROBE + ".dll")):
+                raise Failure("no native probe in %s (the build tree builds it)" % probe)
+            shutil.copytree(probe, os.path.join(plugins, PROBE))
+            native.add(PROBE)
+        if self.host.macro_engine:
+            engine = os.path.join(self.args.root, "macros", self.host.arch)
+            shutil.copytree(os.path.join(engine, "Plugins", "luamacro"), os.path.join(plugins, "luamacro"))
+            for root, dirs, files in os.walk(os.path.join(plugins, "luamacro")):
+                for n in dirs + files:
+                    os.chmod(os.path.join(root, n), 0o755 if n in dirs else 0o644)
+        return plugins, native
+
+    def use_build(self, build):
+        """The build the next start of the host runs (laid out once): the
+        bench takes turns between the builds in one prefix."""
+        if build not in self.layouts:
+            self.layouts[build] = self.lay_out(build)
+        self.build = build
+        self.label = self.host.name if build == "1x" else "%s-%s" % (self.host.name, build)
+        self.plugins, native = self.layouts[build]
+        self.native = set(native)
 
     def finish(self):
         self.stop_host()
@@ -527,6 +545,32 @@ class Tier:
         self.driver("type", hexs(text))
 
     # ---- what a user sees ----
+    def processor_ns(self):
+        """The processor time so far of every process of this prefix (the
+        host, its console, the Wine server; the driver left out), in ns
+        (the kernel's scheduler statistics of each thread): what other
+        programs on the machine do not stretch, as they stretch a gesture's
+        wall time."""
+        total = 0
+        wanted = ("WINEPREFIX=" + self.prefix).encode()
+        for proc in glob.glob("/proc/[0-9]*"):
+            try:
+                with open(proc + "/environ", "rb") as f:
+                    if wanted not in f.read().split(b"\0"):
+                        continue
+                with open(proc + "/cmdline", "rb") as f:
+                    if b"drive.exe" in f.read():
+                        continue
+            except OSError:
+                continue
+            for task in glob.glob(proc + "/task/*/schedstat"):
+                try:
+                    with open(task) as f:
+                        total += int(f.read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass
+        return total
+
     def screen(self):
         return bytes.fromhex(self.driver("screen")).decode("utf-8").split("\n")
 
@@ -738,7 +782,20 @@ def main():
                   % ("MISSING" if args.required else "NOT RUN", host.name, far), flush=True)
             missing = missing or args.required
             continue
-        baseline = None  # the bench's rows of the 1.x build, for the native build's
+        if args.bench:
+            # One prefix, the builds taking turns on every row.
+            tier = Tier(host, args)
+            print("Real host %s:" % tier.label, flush=True)
+            try:
+                tier.prepare()
+                on = [b for b in BUILDS if b in builds and (b == "1x" or host.native)]
+                bench.run(tier, on, args.pattern)
+            except Failure as e:  # the set-up or a bench row
+                print("FAILED %s: %s" % (tier.label, e), flush=True)
+                failures.append(tier.label)
+            finally:
+                tier.finish()
+            continue
         for build in BUILDS:
             if build not in builds or (build != "1x" and not host.native):
                 continue
@@ -748,13 +805,10 @@ def main():
                 tier.prepare()
                 if build != "1x":
                     print("  in their native build: %s" % ", ".join(sorted(tier.native)), flush=True)
-                if args.bench:
-                    baseline = bench.run(tier, baseline)
-                else:
-                    passed, failed = run_scenarios(tier, chosen, args.repeat)
-                    totals[tier.label] = (passed, len(failed))
-                    failures += failed
-            except Failure as e:  # the set-up or a bench row
+                passed, failed = run_scenarios(tier, chosen, args.repeat)
+                totals[tier.label] = (passed, len(failed))
+                failures += failed
+            except Failure as e:  # the set-up
                 print("FAILED %s: %s" % (tier.label, e), flush=True)
                 failures.append(tier.label)
             finally:
