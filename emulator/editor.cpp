@@ -112,6 +112,8 @@ void EditorModel::SetHostLines(std::vector<HostLine> Lines) {
   GapStart = GapEnd = Store.size();
   Changed = false;
   UndoLog.clear();
+  RedoLog.clear();
+  Notes.clear();
   ClassicTexts.clear();
   ClassicRoom = 0;
   ClampCursor();
@@ -312,19 +314,48 @@ void EditorModel::OpenUndoStep(int First, int OldCount) {
   PushUndoStep(std::move(Step));
 }
 
+// A change (or a group's mark) ends what a redo could put back.
 void EditorModel::PushUndoStep(UndoStep Step) {
+  RedoLog.clear();
+  if (Step.Mark == UndoStep::Change)
+    Note(Step.First, static_cast<int>(Step.Old.size()), Step.NewCount);
   if (UndoLog.size() == UndoLimit)
     UndoLog.pop_front();
   UndoLog.push_back(std::move(Step));
 }
 
-void EditorModel::CloseUndoStep(int NewCount) { UndoLog.back().NewCount = NewCount; }
+void EditorModel::CloseUndoStep(int NewCount) {
+  UndoLog.back().NewCount = NewCount;
+  if (Noting && !Notes.empty())
+    Notes.back().NewCount = NewCount;
+}
 
-void EditorModel::UndoOne(UndoStep Step) {
-  for (int I = 0; I < Step.NewCount; ++I)
+void EditorModel::Note(int First, int OldCount, int NewCount) {
+  if (Noting)
+    Notes.push_back(LineChange{First, OldCount, NewCount, -1});
+}
+
+void EditorModel::NoteChanges(bool On) {
+  Noting = On;
+  Notes.clear();
+}
+
+std::vector<EditorModel::LineChange> EditorModel::TakeChanges() {
+  std::vector<LineChange> Taken;
+  Taken.swap(Notes);
+  return Taken;
+}
+
+// Takes a step back, keeping what it takes away for a redo.
+void EditorModel::UndoOne(UndoStep &Step) {
+  Note(Step.First, Step.NewCount, static_cast<int>(Step.Old.size()));
+  Step.New.clear();
+  for (int I = 0; I < Step.NewCount && Step.First < LineCount(); ++I) {
+    Step.New.push_back(At(Step.First));
     EraseLine(Step.First);
+  }
   for (size_t I = 0; I < Step.Old.size(); ++I)
-    InsertLine(Step.First + static_cast<int>(I), std::move(Step.Old[I]));
+    InsertLine(Step.First + static_cast<int>(I), Step.Old[I]);
   if (LineCount() == 0)
     InsertLine(0, HostLine());
   CurLineNo = Step.CursorLine;
@@ -338,6 +369,7 @@ bool EditorModel::Undo() {
     UndoLog.pop_back();
   if (UndoLog.empty())
     return false;
+  std::vector<UndoStep> Taken;
   int Depth = 0;
   do {
     UndoStep Step = std::move(UndoLog.back());
@@ -347,8 +379,43 @@ bool EditorModel::Undo() {
     else if (Step.Mark == UndoStep::GroupBegin)
       Depth--;
     else
-      UndoOne(std::move(Step));
+      UndoOne(Step);
+    Taken.push_back(std::move(Step));
   } while (Depth > 0 && !UndoLog.empty());
+  RedoLog.push_back(std::move(Taken));
+  Blk = EditorBlock();
+  MarkChanged();
+  ClampCursor();
+  ScrollToCursor();
+  return true;
+}
+
+bool EditorModel::Redo() {
+  if (RedoLog.empty())
+    return false;
+  std::vector<UndoStep> Taken = std::move(RedoLog.back());
+  RedoLog.pop_back();
+  // In the order the steps were first made; each goes back on the undo list.
+  for (auto It = Taken.rbegin(); It != Taken.rend(); ++It) {
+    UndoStep &Step = *It;
+    if (Step.Mark == UndoStep::Change) {
+      int Old = static_cast<int>(Step.Old.size()), New = static_cast<int>(Step.New.size());
+      Note(Step.First, Old, New);
+      for (int I = 0; I < Old && Step.First < LineCount(); ++I)
+        EraseLine(Step.First);
+      for (int I = 0; I < New; ++I)
+        InsertLine(Step.First + I, std::move(Step.New[static_cast<size_t>(I)]));
+      if (LineCount() == 0)
+        InsertLine(0, HostLine());
+      Step.NewCount = New;
+      Step.New.clear();
+      CurLineNo = Step.CursorLine;
+      CurPosNo = Step.CursorPos;
+    }
+    if (UndoLog.size() == UndoLimit)
+      UndoLog.pop_front();
+    UndoLog.push_back(std::move(Step));
+  }
   Blk = EditorBlock();
   MarkChanged();
   ClampCursor();
@@ -441,6 +508,8 @@ void EditorModel::DeleteBlock() {
       bool JoinsNext = First == Last && EN == -1 && First + 1 < LineCount();
       OpenUndoStep(First, Last - First + 1 + (JoinsNext ? 1 : 0));
       CloseUndoStep(1);
+      if (Noting && First != Last)
+        Notes.back().DeletedAt = First;
       HostLine &F = At(First);
       size_t HeadLen = std::min(static_cast<size_t>(S0), F.Text.size());
       if (First == Last) {

@@ -24,6 +24,7 @@ int WINAPI EditorControlService(int Command, void *Param) {
       E.DispatchEditorInput(Rec);
     Result = 1;
   }
+  E.TellChanges();  // a native plug-in hears of a 1.x plug-in's edits too
   if (NullText && Param) {
     if (Command == ECTL_GETSTRING) ((EditorGetString *)Param)->StringText = nullptr;
     if (Command == ECTL_GETINFO) ((EditorInfo *)Param)->FileName = nullptr;

@@ -36,6 +36,7 @@ void Emulator::Reset() {
   Faults.clear();
   Failures.clear();
   Editor = EditorModel();
+  ChangeSubscribers.clear();
   Profile = HostProfile::Classic;
   CommandLine.clear();
   CommandLineCursor = 0;
