@@ -346,20 +346,39 @@ std::vector<EditorModel::LineChange> EditorModel::TakeChanges() {
   return Taken;
 }
 
+// Lines First .. First + Count - 1 give way to Lines; what they held comes
+// back. A text is never left without a line.
+std::vector<EditorModel::HostLine> EditorModel::ReplaceLines(int First, int Count, std::vector<HostLine> Lines) {
+  std::vector<HostLine> Gone;
+  for (int I = 0; I < Count && First < LineCount(); ++I) {
+    Gone.push_back(std::move(At(First)));
+    EraseLine(First);
+  }
+  for (size_t I = 0; I < Lines.size(); ++I)
+    InsertLine(First + static_cast<int>(I), std::move(Lines[I]));
+  if (LineCount() == 0)
+    InsertLine(0, HostLine());
+  return Gone;
+}
+
+// After an undo or a redo: no block, the cursor where the step began.
+void EditorModel::Stepped(const UndoStep &Step) {
+  CurLineNo = Step.CursorLine;
+  CurPosNo = Step.CursorPos;
+}
+
+void EditorModel::SettleAfterSteps() {
+  Blk = EditorBlock();
+  MarkChanged();
+  ClampCursor();
+  ScrollToCursor();
+}
+
 // Takes a step back, keeping what it takes away for a redo.
 void EditorModel::UndoOne(UndoStep &Step) {
   Note(Step.First, Step.NewCount, static_cast<int>(Step.Old.size()));
-  Step.New.clear();
-  for (int I = 0; I < Step.NewCount && Step.First < LineCount(); ++I) {
-    Step.New.push_back(At(Step.First));
-    EraseLine(Step.First);
-  }
-  for (size_t I = 0; I < Step.Old.size(); ++I)
-    InsertLine(Step.First + static_cast<int>(I), Step.Old[I]);
-  if (LineCount() == 0)
-    InsertLine(0, HostLine());
-  CurLineNo = Step.CursorLine;
-  CurPosNo = Step.CursorPos;
+  Step.New = ReplaceLines(Step.First, Step.NewCount, Step.Old);
+  Stepped(Step);
 }
 
 bool EditorModel::Undo() {
@@ -383,10 +402,7 @@ bool EditorModel::Undo() {
     Taken.push_back(std::move(Step));
   } while (Depth > 0 && !UndoLog.empty());
   RedoLog.push_back(std::move(Taken));
-  Blk = EditorBlock();
-  MarkChanged();
-  ClampCursor();
-  ScrollToCursor();
+  SettleAfterSteps();
   return true;
 }
 
@@ -399,27 +415,17 @@ bool EditorModel::Redo() {
   for (auto It = Taken.rbegin(); It != Taken.rend(); ++It) {
     UndoStep &Step = *It;
     if (Step.Mark == UndoStep::Change) {
-      int Old = static_cast<int>(Step.Old.size()), New = static_cast<int>(Step.New.size());
-      Note(Step.First, Old, New);
-      for (int I = 0; I < Old && Step.First < LineCount(); ++I)
-        EraseLine(Step.First);
-      for (int I = 0; I < New; ++I)
-        InsertLine(Step.First + I, std::move(Step.New[static_cast<size_t>(I)]));
-      if (LineCount() == 0)
-        InsertLine(0, HostLine());
-      Step.NewCount = New;
+      Step.NewCount = static_cast<int>(Step.New.size());
+      Note(Step.First, static_cast<int>(Step.Old.size()), Step.NewCount);
+      ReplaceLines(Step.First, static_cast<int>(Step.Old.size()), std::move(Step.New));
       Step.New.clear();
-      CurLineNo = Step.CursorLine;
-      CurPosNo = Step.CursorPos;
+      Stepped(Step);
     }
     if (UndoLog.size() == UndoLimit)
       UndoLog.pop_front();
     UndoLog.push_back(std::move(Step));
   }
-  Blk = EditorBlock();
-  MarkChanged();
-  ClampCursor();
-  ScrollToCursor();
+  SettleAfterSteps();
   return true;
 }
 

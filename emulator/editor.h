@@ -231,6 +231,9 @@ private:
     std::vector<HostLine> New;  // what an undo took away, for a redo
   };
   void UndoOne(UndoStep &Step);
+  std::vector<HostLine> ReplaceLines(int First, int Count, std::vector<HostLine> Lines);
+  void Stepped(const UndoStep &Step);
+  void SettleAfterSteps();
   bool LockedOn = false;
   std::u16string WordDivSet;
   // The hosts keep a bounded history: the last UndoLimit steps here.

@@ -53,6 +53,14 @@ protected:
   intptr_t Ctl(int Command, void *Param2, intptr_t Param1 = 0) {
     return Info->EditorControl(-1, Command, Param1, Param2);
   }
+  intptr_t Undo(int Command) {
+    far3::EditorUndoRedo U{sizeof U, Command};
+    return Ctl(far3::ECTL_UNDOREDO, &U);
+  }
+  void Set(int N, const wchar_t *T) {
+    far3::EditorSetString S{sizeof S, N, (intptr_t)wcslen(T), T};
+    Ctl(far3::ECTL_SETSTRING, &S);
+  }
   std::wstring Line(int N) {
     far3::EditorGetString G{sizeof G, N};
     if (!Ctl(far3::ECTL_GETSTRING, &G)) return L"<none>";
@@ -179,14 +187,6 @@ TEST_F(NativeFace, LockedEditorRefusesEveryEdit) {
 TEST_F(NativeFace, UndoGroupIsOneStepAndCollapsesWhenSmall) {
   ASSERT_TRUE(Load());
   SetText(L"a\nb\nc");
-  auto Undo = [&](int Command) {
-    far3::EditorUndoRedo U{sizeof U, Command};
-    return Ctl(far3::ECTL_UNDOREDO, &U);
-  };
-  auto Set = [&](int N, const wchar_t *T) {
-    far3::EditorSetString S{sizeof S, N, (intptr_t)wcslen(T), T};
-    Ctl(far3::ECTL_SETSTRING, &S);
-  };
   Set(0, L"1");
   Undo(far3::EUR_BEGIN);  // nested, and with an empty group inside
   Set(1, L"2");
@@ -216,14 +216,6 @@ TEST_F(NativeFace, UndoGroupIsOneStepAndCollapsesWhenSmall) {
 TEST_F(NativeFace, RedoPutsBackWhatUndoTookUntilTheNextChange) {
   ASSERT_TRUE(Load());
   SetText(L"a\nb\nc");
-  auto Undo = [&](int Command) {
-    far3::EditorUndoRedo U{sizeof U, Command};
-    return Ctl(far3::ECTL_UNDOREDO, &U);
-  };
-  auto Set = [&](int N, const wchar_t *T) {
-    far3::EditorSetString S{sizeof S, N, (intptr_t)wcslen(T), T};
-    Ctl(far3::ECTL_SETSTRING, &S);
-  };
   Set(0, L"1");
   Undo(far3::EUR_BEGIN);
   Set(1, L"2");
@@ -659,6 +651,11 @@ protected:
 
 TEST_F(NativeDialogItems, ListMessagesWorkOnTheDialogsOwnRows) {
   far3::FarListInfo Shown{sizeof Shown};
+  // A row inserted or updated (the two records are alike) at an index.
+  auto Row = [&](HANDLE D, intptr_t Msg, intptr_t At, const wchar_t *Text) {
+    far3::FarListInsert R{sizeof R, At, {0, Text}};
+    return Send(D, Msg, LIST, &R);
+  };
   far3::FarListGetItem Got{sizeof Got};
   // In turn, on one list unless named: the answer, then what the list shows.
   struct Step {
@@ -671,22 +668,10 @@ TEST_F(NativeDialogItems, ListMessagesWorkOnTheDialogsOwnRows) {
          far3::FarList More{sizeof More, 1, Row};
          return Send(D, far3::DM_LISTADD, LIST, &More);
        }, 4},
-      {"insert before the position: the rows then", [&](HANDLE D) {
-         far3::FarListInsert In{sizeof In, 1, {0, L"i"}};
-         return Send(D, far3::DM_LISTINSERT, LIST, &In);
-       }, 5},
-      {"insert past the end", [&](HANDLE D) {
-         far3::FarListInsert In{sizeof In, 99, {0, L"z"}};
-         return Send(D, far3::DM_LISTINSERT, LIST, &In);
-       }, 6},
-      {"update a row", [&](HANDLE D) {
-         far3::FarListUpdate Up{sizeof Up, 0, {0, L"u"}};
-         return Send(D, far3::DM_LISTUPDATE, LIST, &Up);
-       }, 1},
-      {"update past the end", [&](HANDLE D) {
-         far3::FarListUpdate Up{sizeof Up, 99, {0, L"y"}};
-         return Send(D, far3::DM_LISTUPDATE, LIST, &Up);
-       }, 0},
+      {"insert before the position: the rows then", [&](HANDLE D) { return Row(D, far3::DM_LISTINSERT, 1, L"i"); }, 5},
+      {"insert past the end", [&](HANDLE D) { return Row(D, far3::DM_LISTINSERT, 99, L"z"); }, 6},
+      {"update a row", [&](HANDLE D) { return Row(D, far3::DM_LISTUPDATE, 0, L"u"); }, 1},
+      {"update past the end", [&](HANDLE D) { return Row(D, far3::DM_LISTUPDATE, 99, L"y"); }, 0},
       {"the position moved with its row", [&](HANDLE D) {
          Send(D, far3::DM_LISTINFO, LIST, &Shown);
          return Shown.SelectPos;
