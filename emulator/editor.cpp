@@ -114,6 +114,7 @@ void EditorModel::SetHostLines(std::vector<HostLine> Lines) {
   UndoLog.clear();
   RedoLog.clear();
   Notes.clear();
+  NotedFirst.clear();
   ClassicTexts.clear();
   ClassicRoom = 0;
   ClampCursor();
@@ -330,19 +331,29 @@ void EditorModel::CloseUndoStep(int NewCount) {
     Notes.back().NewCount = NewCount;
 }
 
+// Noted before the change is made.
 void EditorModel::Note(int First, int OldCount, int NewCount) {
-  if (Noting)
-    Notes.push_back(LineChange{First, OldCount, NewCount, -1});
+  if (!Noting)
+    return;
+  Notes.push_back(LineChange{First, OldCount, NewCount, -1, false});
+  NotedFirst.push_back(OldCount > 0 && First < LineCount() ? At(First).Text : std::u16string());
 }
 
 void EditorModel::NoteChanges(bool On) {
   Noting = On;
   Notes.clear();
+  NotedFirst.clear();
 }
 
 std::vector<EditorModel::LineChange> EditorModel::TakeChanges() {
   std::vector<LineChange> Taken;
   Taken.swap(Notes);
+  for (size_t I = 0; I < Taken.size(); ++I) {
+    LineChange &C = Taken[I];
+    C.FirstKept = C.NewCount > C.OldCount && C.OldCount > 0 && C.First < LineCount() &&
+                  At(C.First).Text == NotedFirst[I];
+  }
+  NotedFirst.clear();
   return Taken;
 }
 

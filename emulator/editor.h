@@ -173,10 +173,12 @@ public:
   // The changes to the lines, noted while on (the native face tells them as
   // change events): lines First .. First + OldCount - 1 became NewCount
   // lines, those that went from DeletedAt (-1: after the lines kept; a
-  // block's deletion keeps its last line). An undo and a redo are changes
-  // too.
+  // block's deletion keeps its last line); FirstKept: lines were added and
+  // the first kept its text (a line split at its end). An undo and a redo
+  // are changes too.
   struct LineChange {
     int First, OldCount, NewCount, DeletedAt;
+    bool FirstKept;
   };
   void NoteChanges(bool On);
   std::vector<LineChange> TakeChanges();
@@ -243,6 +245,7 @@ private:
   std::vector<std::vector<UndoStep>> RedoLog;
   bool Noting = false;
   std::vector<LineChange> Notes;
+  std::vector<std::u16string> NotedFirst;  // each note's first line as it was
   void Note(int First, int OldCount, int NewCount);
   // Opens a step over OldCount lines from First, which the change is about
   // to replace; CloseUndoStep gives the number of lines they became.

@@ -429,7 +429,8 @@ void Emulator::SubscribeChanges(const GUID &Plugin, bool On) {
 }
 
 // As the 3.0 host tells them: lines added (each at its number), then every
-// line that is there changed; or lines deleted, then those left changed.
+// line that is there changed (the first not when it kept its text: a line
+// split at its end); or lines deleted, then those left changed.
 // While a plug-in hears of a change the editor takes no command.
 void Emulator::TellChanges() {
   if (ChangeSubscribers.empty() || TellingChanges) return;
@@ -450,7 +451,7 @@ void Emulator::TellChanges() {
     for (int N = C.OldCount; N < C.NewCount; N++) Tell(far3::ECTYPE_ADDED, C.First + N);
     for (int N = C.NewCount; N < C.OldCount; N++)
       Tell(far3::ECTYPE_DELETED, C.DeletedAt >= 0 ? C.DeletedAt : C.First + C.NewCount);
-    for (int N = 0; N < C.NewCount; N++) Tell(far3::ECTYPE_CHANGED, C.First + N);
+    for (int N = C.FirstKept ? 1 : 0; N < C.NewCount; N++) Tell(far3::ECTYPE_CHANGED, C.First + N);
   }
   TellingChanges = false;
 }

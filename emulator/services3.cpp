@@ -340,14 +340,9 @@ intptr_t WINAPI MacroControlW(const GUID *PluginId, int Command, intptr_t, void 
 
 intptr_t WINAPI EditorControlW(intptr_t EditorID, int Command, intptr_t Param1, void *Param2) {
   Emulator &E = Host();
-  Fault F;
-  bool NullText = false;
-  if (E.TakeFault(Service::EditorControl, &F)) {
-    if (F == Fault::ErrorResult) return 0;
-    if (F == Fault::Ignored) return 1;
-    if (F == Fault::NullText) NullText = true;
-    else E.RaiseFault(F);
-  }
+  int Faulted;
+  bool NullText;
+  if (EditorControlFault(E, &Faulted, &NullText)) return Faulted;
   if (EditorID != -1 && EditorID != 1) return 0;  // no such editor
   if (E.TellingChanges) return 0;  // the 3.0 host's editor is locked while it tells a change
   if (E.Window != WTYPE_EDITOR && EditorID == -1) return 0;

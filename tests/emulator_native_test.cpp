@@ -261,6 +261,7 @@ TEST_F(NativeFace, ChangeEventsTellEachLineAsThe3HostDoes) {
        }, {{Changed, 1}}},
       {"a line split", 0, 1, [this] { Ctl(far3::ECTL_INSERTSTRING, nullptr); },
        {{Added, 1}, {Changed, 0}, {Changed, 1}}},
+      {"a line split at its end", 0, 3, [this] { Ctl(far3::ECTL_INSERTSTRING, nullptr); }, {{Added, 1}, {Changed, 1}}},
       {"a character deleted", 1, 0, [this] { Ctl(far3::ECTL_DELETECHAR, nullptr); }, {{Changed, 1}}},
       {"the next line joined", 0, 3, [this] { Ctl(far3::ECTL_DELETECHAR, nullptr); }, {{Deleted, 1}, {Changed, 0}}},
       {"a line deleted", 1, 0, [this] { Ctl(far3::ECTL_DELETESTRING, nullptr); }, {{Deleted, 1}}},
@@ -724,26 +725,21 @@ TEST_F(NativeDialogItems, ListMessagesWorkOnTheDialogsOwnRows) {
 }
 
 TEST_F(NativeDialogItems, ItemRecordComesWithWhatItPointsAt) {
+  // As the host counts them: the record, its text, its history's name and
+  // mask, each with its NUL; a list's record, rows and their texts.
   const size_t Record = sizeof(far3::FarDialogItem);
   struct Case {
     int Item;
-    size_t Size;  // 0: as seen in the x64 host only
-    size_t X64;
+    size_t X64, X86;
   } Cases[] = {
-      {EDIT, Record + 12 + 2 + 2, 128},  // its text, an empty history's name and mask
-      {EMPTY, Record + 2 + 2 + 2, 118},
-      {HISTORY, Record + 12 + 4 + 2, 130},
-      {COMBO, 0, 230},  // a list's record, rows and texts too
-      {NO_ROWS, 0, 150},
-      {FIVES, 0, 276},
+      {EDIT, 128, 80}, {EMPTY, 118, 70}, {HISTORY, 130, 82},
+      {COMBO, 230, 150}, {NO_ROWS, 150, 86}, {FIVES, 276, 188},
   };
   std::vector<char> Buffer(1024, '\x55');
   Init = [&](HANDLE D) {
-    for (auto &C : Cases) {
-      size_t Need = (size_t)Send(D, far3::DM_GETDLGITEM, C.Item, nullptr);
-      if (C.Size) EXPECT_EQ(Need, C.Size) << "item " << C.Item;
-      if (sizeof(void *) == 8) EXPECT_EQ(Need, C.X64) << "item " << C.Item;
-    }
+    for (auto &C : Cases)
+      EXPECT_EQ((size_t)Send(D, far3::DM_GETDLGITEM, C.Item, nullptr), sizeof(void *) == 8 ? C.X64 : C.X86)
+          << "item " << C.Item;
     size_t Need = (size_t)Send(D, far3::DM_GETDLGITEM, HISTORY, nullptr);
     far3::FarGetDialogItem Small{sizeof Small, Need - 1, (far3::FarDialogItem *)Buffer.data()};
     EXPECT_EQ((size_t)Send(D, far3::DM_GETDLGITEM, HISTORY, &Small), Need);

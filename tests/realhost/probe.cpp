@@ -104,18 +104,18 @@ void ShowSettings() {
 }
 
 // EE_CHANGE events as "type:line", a row for each command that sent them.
-wchar_t Changes[8][160];
+wchar_t Changes[10][160];
 int ChangeRow = -1;
 bool Subscribed = false;
 
 void Note(const wchar_t *What) {
-  if (ChangeRow < 7) swprintf(Changes[++ChangeRow], 160, L"%ls", What);
+  if (ChangeRow < 9) swprintf(Changes[++ChangeRow], 160, L"%ls", What);
 }
 
 intptr_t Ctl(int Command, void *Param) { return Info.EditorControl(-1, Command, 0, Param); }
 
 void ShowChanges(const wchar_t *Title) {
-  const wchar_t *Lines[10] = {Title};
+  const wchar_t *Lines[12] = {Title};
   size_t N = 1;
   for (int I = 0; I <= ChangeRow; I++) Lines[N++] = Changes[I];
   Lines[N++] = L"end";
@@ -162,6 +162,12 @@ void EditAndShow() {
   Note(L"redo");
   U.Command = EUR_REDO;
   Ctl(ECTL_UNDOREDO, &U);
+  Note(L"tail split");
+  EditorGetString First = {sizeof First, 0};
+  Ctl(ECTL_GETSTRING, &First);
+  EditorSetPosition End = {sizeof End, 0, First.StringLength, -1, -1, -1, -1};
+  Ctl(ECTL_SETPOSITION, &End);
+  Ctl(ECTL_INSERTSTRING, nullptr);
   ShowChanges(L"own edits");
 }
 

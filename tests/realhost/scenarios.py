@@ -1541,16 +1541,17 @@ CHANGES_OWN = [
     "block 2:0/0 0:0/0",                   # ECTL_DELETEBLOCK over two lines
     "undo 0:0/0 1:1/0 0:0/0 0:1/0 0:0/0",
     "redo 2:0/0 0:0/0",
+    "tail split 1:1/0 0:1/0",              # ECTL_INSERTSTRING at line 0's end
 ]
-CHANGES_KEYS = [
+CHANGES_KEYS = [                           # the cursor on line 1, after the probe's split
     "key23.0",                             # End: no change
-    "key5A.0 0:0/0",                       # z typed
-    "keyD.0 1:1/0 0:1/0",                  # Enter at the line's end
-    "key8.0 2:1/0 0:0/0",                  # BS at a line's start joins it
-    "key2E.0 2:1/0 0:0/0",                 # Del at a line's end joins the next
-    "key59.8 2:0/0",                       # Ctrl+Y
-    "key5A.8 1:1/0 0:0/0 0:1/0 0:0/0",     # Ctrl+Z
-    "key5A.18 2:0/0",                      # Ctrl+Shift+Z
+    "key5A.0 0:1/0",                       # z typed
+    "keyD.0 1:2/0 0:2/0",                  # Enter at the line's end
+    "key8.0 2:2/0 0:1/0",                  # BS at a line's start joins it
+    "key2E.0 2:2/0 0:1/0",                 # Del at a line's end joins the next
+    "key59.8 2:1/0",                       # Ctrl+Y
+    "key5A.8 1:2/0 0:1/0 0:2/0 0:1/0",     # Ctrl+Z
+    "key5A.18 2:1/0",                      # Ctrl+Shift+Z
 ]
 
 
@@ -1594,27 +1595,33 @@ DIALOG_ANSWERS = [
     "row1 c",                        # the row after those deleted took the position
     "setpos 3 getpos 3/3 delall 1",  # past the end: the last row
     "empty n 0 sel -1",
-    "dlgitem 128 list 230 got 128 small 128",
-    "data at 112 untouched 1 type 4",
+    "{dlgitem}",                     # DM_GETDLGITEM: the record's size and more (below)
+    "{data}",
     "cur 1 x 5 set 1 x 2",           # DM_GETCURSORPOS, DM_SETCURSORPOS
     "beyond x 40 button 0 7",
     "setsel 1 getsel 1 type 1 pos 1",
     "width 2 height 1 line 0",
     "none type 0 pos -1 width 0 height 1",
-    "sizes empty 118 hist 130 combo0 150 list5 276",
+    "{sizes}",
     "list5 maxh 2 maxlen 23 top 0 neg 0",
     "combo0 sel -1 getpos -1 maxh 8 maxlen 0",
 ]
+
+
+# DM_GETDLGITEM's sizes: the record, then its text, history and mask (each
+# with its NUL, also when empty); a list's record takes 32 / 16 bytes, then
+# its rows and their texts.
+DIALOG_ITEM_SIZES = {
+    "x64": dict(dlgitem="dlgitem 128 list 230 got 128 small 128", data="data at 112 untouched 1 type 4",
+                sizes="sizes empty 118 hist 130 combo0 150 list5 276"),
+    "x86": dict(dlgitem="dlgitem 80 list 150 got 80 small 80", data="data at 64 untouched 1 type 4",
+                sizes="sizes empty 70 hist 82 combo0 86 list5 188"),
+}
 
 
 @scenario("native-dialog-answers", when=has_macros, builds="native", plugins="Probe")
 def native_dialog_answers(t):
     t.start_host(None)
     configure(t, PROBE_TITLE)
-    rows = probe_rows(t, "answers")
-    wanted = DIALOG_ANSWERS
-    if t.host.arch == "x86":  # the sizes above are the x64 records'
-        sizes = ("dlgitem", "data", "sizes")
-        rows = [r for r in rows if not r.startswith(sizes)]
-        wanted = [r for r in wanted if not r.startswith(sizes)]
-    expect("the host's answers", rows, wanted)
+    wanted = [r.format(**DIALOG_ITEM_SIZES[t.host.arch]) for r in DIALOG_ANSWERS]
+    expect("the host's answers", probe_rows(t, "answers"), wanted)
