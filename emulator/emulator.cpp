@@ -37,6 +37,7 @@ void Emulator::Reset() {
   Failures.clear();
   Editor = EditorModel();
   ChangeSubscribers.clear();
+  TellingChanges = false;
   Profile = HostProfile::Classic;
   CommandLine.clear();
   CommandLineCursor = 0;
