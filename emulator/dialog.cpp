@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdlib.h>
 #include <ctype.h>
 #include <string.h>
@@ -94,6 +95,7 @@ struct ShownDialog {
   std::function<void(int Item)> Changed;
   // Draws the dialog as it stands (the native face's colours).
   std::function<void()> Draw;
+  std::function<void(const ShownDialog &)> Finished;  // as it closes
   void *Handle = nullptr;  // what the procedure and SendDlgMessage know it by
 };
 
@@ -389,6 +391,7 @@ int RunDialog(intptr_t ModuleNumber, int X1, int Y1, int X2, int Y2, const char 
     }
   }
   OpenDialogs().pop_back();
+  if (S.Finished) S.Finished(S);
   D.Result = S.Closed ? S.Result : -1;
   for (int I = 0; I < N; I++) Items[I].Focus = I == Focused;
   D.Final = Items;
@@ -486,8 +489,19 @@ struct NativeDialog {
   void *Param = nullptr;
   std::vector<FarDialogItem> Items;  // the model's record (texts in UTF-8)
   std::vector<far3::Flags64> Flags;  // each item's own flags
-  std::vector<far3::FarList *> Lists;
+  // A list's or combo box's rows, the dialog's own copy (null for others).
+  struct Row {
+    far3::Flags64 Flags;
+    std::wstring Text;
+    intptr_t UserData;
+  };
+  std::vector<std::unique_ptr<std::vector<Row>>> Lists;
+  std::vector<std::wstring> Histories, Masks;
+  std::vector<size_t> MaxLengths;
   std::vector<intptr_t> UserData;
+  // Each edit's selection: its first character and how many (-1: none).
+  std::vector<std::pair<intptr_t, intptr_t>> Selections;
+  std::vector<int> Cursors;  // each edit's cursor (bytes of its text) once the dialog ran
   std::vector<std::unique_ptr<std::wstring>> ConstTexts;
   ShownDialog *Running = nullptr;
   std::string Pending;  // the bytes of a character typed so far
@@ -519,6 +533,165 @@ void SetData(NativeDialog *D, intptr_t K, const std::wstring &Text) {
   memset(I->Data, 0, sizeof I->Data);
   strncpy(I->Data, U.c_str(), sizeof I->Data - 1);
   if (D->Running && K < (intptr_t)D->Running->Cursor.size()) D->Running->Cursor[K] = (int)strlen(I->Data);
+}
+
+// An edit's cursor: the model counts bytes of the UTF-8 text, the plug-in
+// UTF-16 units; past the text's end each counts one.
+int UnitsIn(const FarDialogItem &I, int Bytes) {
+  int Length = (int)strnlen(I.Data, sizeof I.Data), Taken = std::min(Bytes, Length);
+  return (int)Widen(std::string(I.Data, Taken), CP_UTF8).size() + (Bytes - Taken);
+}
+int BytesIn(const FarDialogItem &I, int Units) {
+  std::wstring Text = WideData(I);
+  int Taken = std::min<int>(Units, (int)Text.size());
+  return (int)Narrow(Text.substr(0, Taken), CP_UTF8).size() + (Units - Taken);
+}
+
+// DM_GETDLGITEM: the item's record followed by what it points at, all in
+// the plug-in's buffer: a list's record, rows and their texts first, then
+// the item's text, its history's name and its mask (each with its NUL, also
+// when empty, as the 3.0 host counts them: it gives a list's record the
+// room of 32 bytes on x64, taken here as its size rounded up to 16). The
+// size it takes; written only when the buffer holds it.
+size_t GetDialogItem(NativeDialog *D, intptr_t K, far3::FarGetDialogItem *Get) {
+  const FarDialogItem &I = *ItemOf(D, K);
+  std::wstring Data = WideData(I);
+  auto Text = [](size_t At, const std::wstring &T) { return At + (T.size() + 1) * sizeof(wchar_t); };
+  const std::vector<NativeDialog::Row> *Rows = D->Lists[K].get();
+  size_t ListAt = sizeof(far3::FarDialogItem), RowsAt = ListAt + ((sizeof(far3::FarList) + 15) & ~(size_t)15);
+  size_t DataAt = ListAt;
+  if (Rows) {
+    DataAt = RowsAt + Rows->size() * sizeof(far3::FarListItem);
+    for (auto &R : *Rows) DataAt = Text(DataAt, R.Text);
+  }
+  size_t HistoryAt = Text(DataAt, Data), MaskAt = Text(HistoryAt, D->Histories[K]);
+  size_t Size = Text(MaskAt, D->Masks[K]);
+  if (!Get || !Get->Item || Get->Size < Size) return Size;
+  char *Base = (char *)Get->Item;
+  auto Put = [&](size_t At, const std::wstring &T) {
+    memcpy(Base + At, T.c_str(), (T.size() + 1) * sizeof(wchar_t));
+    return (const wchar_t *)(Base + At);
+  };
+  far3::FarDialogItem Out;
+  memset(&Out, 0, sizeof Out);
+  Out.Type = I.Type;
+  Out.X1 = I.X1, Out.Y1 = I.Y1, Out.X2 = I.X2, Out.Y2 = I.Y2;
+  Out.Flags = (D->Flags[K] & ~(far3::Flags64)0xFFFFFFFF) | I.Flags;
+  Out.Data = Put(DataAt, Data);
+  Out.History = Put(HistoryAt, D->Histories[K]);
+  Out.Mask = Put(MaskAt, D->Masks[K]);
+  Out.MaxLength = D->MaxLengths[K];
+  Out.UserData = D->UserData[K];
+  if (Rows) {
+    auto *List = (far3::FarList *)(Base + ListAt);
+    auto *Items = (far3::FarListItem *)(Base + RowsAt);
+    *List = {sizeof *List, Rows->size(), Items};
+    size_t At = RowsAt + Rows->size() * sizeof(far3::FarListItem);
+    for (size_t R = 0; R < Rows->size(); R++) {
+      const NativeDialog::Row &Row = (*Rows)[R];
+      Items[R] = {Row.Flags | ((intptr_t)R == I.Selected ? far3::LIF_SELECTED : 0), Put(At, Row.Text),
+                  Row.UserData, 0};
+      At = Text(At, Row.Text);
+    }
+    Out.Param.ListItems = List;
+  } else if (I.Type == DI_CHECKBOX || I.Type == DI_RADIOBUTTON) {
+    Out.Param.Selected = I.Selected;
+  }
+  memcpy(Base, &Out, sizeof Out);
+  return Size;
+}
+
+// The list messages, as the 3.0 host answers them, over the dialog's own
+// copy of the rows. The position is always on a row (-1 in an empty list):
+// a position asked for past either end goes to that end; a row inserted or
+// deleted before it moves it with its row, and when its own row goes it
+// takes the row that comes there.
+intptr_t ListMessage(NativeDialog *D, intptr_t Msg, intptr_t K, void *Param2) {
+  FarDialogItem &I = *ItemOf(D, K);
+  std::vector<NativeDialog::Row> *Rows = D->Lists[K].get();
+  if (!Rows) return 0;
+  intptr_t Count = (intptr_t)Rows->size();
+  auto RowOf = [](const far3::FarListItem &F) {
+    return NativeDialog::Row{F.Flags & ~far3::LIF_SELECTED, F.Text ? F.Text : L"", F.UserData};
+  };
+  auto Settle = [&](intptr_t Chosen) {
+    intptr_t N = (intptr_t)Rows->size();
+    I.Selected = (int)(N == 0 ? -1 : std::max<intptr_t>(0, std::min<intptr_t>(Chosen, N - 1)));
+  };
+  switch (Msg) {
+    case far3::DM_LISTSETCURPOS: {
+      auto *Pos = (far3::FarListPos *)Param2;
+      if (Pos) Settle(Pos->SelectPos);
+      return I.Selected;
+    }
+    case far3::DM_LISTINFO: {
+      // A list box's rows and their room inside its frame; a combo box
+      // drops down eight rows.
+      auto *Info = (far3::FarListInfo *)Param2;
+      if (!Info) return 0;
+      Info->Flags = 0;
+      Info->ItemsNumber = Rows->size();
+      Info->SelectPos = I.Selected;
+      Info->TopPos = 0;
+      if (I.Type == DI_LISTBOX) {
+        Info->MaxHeight = I.Y2 - I.Y1 + 1;
+        Info->MaxLength = std::max(0, I.X2 - I.X1 + 1 - 5);
+      } else {
+        Info->MaxHeight = 8;
+        Info->MaxLength = 0;
+        for (auto &R : *Rows) Info->MaxLength = std::max<intptr_t>(Info->MaxLength, (intptr_t)R.Text.size());
+      }
+      return 1;
+    }
+    case far3::DM_LISTADD: {  // the rows it has then
+      auto *List = (const far3::FarList *)Param2;
+      if (!List) return 0;
+      intptr_t Chosen = I.Selected;
+      for (size_t R = 0; List->Items && R < List->ItemsNumber; R++) {
+        if (List->Items[R].Flags & far3::LIF_SELECTED) Chosen = (intptr_t)Rows->size();
+        Rows->push_back(RowOf(List->Items[R]));
+      }
+      Settle(Chosen);
+      return (intptr_t)Rows->size();
+    }
+    case far3::DM_LISTINSERT: {  // the rows it has then
+      auto *In = (const far3::FarListInsert *)Param2;
+      if (!In) return 0;
+      intptr_t At = std::max<intptr_t>(0, std::min<intptr_t>(In->Index, Count));
+      Rows->insert(Rows->begin() + At, RowOf(In->Item));
+      Settle(In->Item.Flags & far3::LIF_SELECTED ? At : I.Selected + (I.Selected >= 0 && At <= I.Selected ? 1 : 0));
+      return (intptr_t)Rows->size();
+    }
+    case far3::DM_LISTUPDATE: {
+      auto *Up = (const far3::FarListUpdate *)Param2;
+      if (!Up || Up->Index < 0 || Up->Index >= Count) return 0;
+      (*Rows)[Up->Index] = RowOf(Up->Item);
+      if (Up->Item.Flags & far3::LIF_SELECTED) I.Selected = (int)Up->Index;
+      return 1;
+    }
+    case far3::DM_LISTDELETE: {
+      auto *Del = (const far3::FarListDelete *)Param2;
+      if (!Del || Del->Count <= 0) {
+        Rows->clear();
+      } else {
+        intptr_t From = std::max<intptr_t>(0, std::min<intptr_t>(Del->StartIndex, Count));
+        intptr_t To = std::min<intptr_t>(Count, From + Del->Count);
+        Rows->erase(Rows->begin() + From, Rows->begin() + To);
+        if (I.Selected >= To) I.Selected -= (int)(To - From);
+        else if (I.Selected >= From) I.Selected = (int)From;
+      }
+      Settle(I.Selected);
+      return 1;
+    }
+    case far3::DM_LISTGETITEM: {
+      auto *Get = (far3::FarListGetItem *)Param2;
+      if (!Get || Get->ItemIndex < 0 || Get->ItemIndex >= Count) return 0;
+      const NativeDialog::Row &R = (*Rows)[Get->ItemIndex];
+      Get->Item = {R.Flags | (Get->ItemIndex == I.Selected ? far3::LIF_SELECTED : 0), R.Text.c_str(), R.UserData, 0};
+      return 1;
+    }
+  }
+  return 0;
 }
 
 intptr_t CallProc(NativeDialog *D, intptr_t Msg, intptr_t P1, void *P2) {
@@ -655,12 +828,17 @@ HANDLE WINAPI DialogInitW(const GUID *PluginId, const GUID *Id, intptr_t X1, int
     D->Call.WideTexts.push_back(Text);
     std::string U = Narrow(Text, CP_UTF8);
     strncpy(I.Data, U.c_str(), sizeof I.Data - 1);
-    far3::FarList *List = nullptr;
+    std::unique_ptr<std::vector<NativeDialog::Row>> Rows;
     if (N.Type == far3::DI_LISTBOX || N.Type == far3::DI_COMBOBOX) {
       // A list's position rides in Selected.
-      List = N.Param.ListItems;
-      for (size_t L = 0; List && L < List->ItemsNumber; L++)
-        if (List->Items[L].Flags & far3::LIF_SELECTED) I.Selected = (int)L;
+      Rows.reset(new std::vector<NativeDialog::Row>);
+      const far3::FarList *List = N.Param.ListItems;
+      for (size_t L = 0; List && List->Items && L < List->ItemsNumber; L++) {
+        const far3::FarListItem &R = List->Items[L];
+        Rows->push_back({R.Flags & ~far3::LIF_SELECTED, R.Text ? R.Text : L"", R.UserData});
+        if (R.Flags & far3::LIF_SELECTED) I.Selected = (int)L;
+      }
+      if (Rows->empty()) I.Selected = -1;
     } else if (N.Type == far3::DI_CHECKBOX || N.Type == far3::DI_RADIOBUTTON) {
       I.Selected = (int)N.Param.Selected;
     } else if (N.History && (N.Flags & DIF_HISTORY)) {
@@ -668,8 +846,12 @@ HANDLE WINAPI DialogInitW(const GUID *PluginId, const GUID *Id, intptr_t X1, int
     }
     D->Items.push_back(I);
     D->Flags.push_back(N.Flags);
-    D->Lists.push_back(List);
+    D->Lists.push_back(std::move(Rows));
+    D->Histories.push_back(N.History ? N.History : L"");
+    D->Masks.push_back(N.Mask ? N.Mask : L"");
+    D->MaxLengths.push_back(N.MaxLength);
     D->UserData.push_back(N.UserData);
+    D->Selections.push_back({-1, 0});
   }
   NativeDialogs().push_back(D);
   return D;
@@ -697,7 +879,9 @@ intptr_t WINAPI DialogRunW(HANDLE H) {
       if (I->Type != DI_BUTTON) return R != 0;
       return !R && !(D->Flags[K] & far3::DIF_BTNNOCLOSE);
     };
+    S.Finished = [D](const ShownDialog &Shown) { D->Cursors = Shown.Cursor; };
     S.Changed = [D](int K) {
+      D->Selections[K] = {-1, 0};
       const char *Data = ItemOf(D, K)->Data;
       if (*Data && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Data, -1, nullptr, 0) <= 0)
         return;  // amid a character
@@ -812,26 +996,57 @@ intptr_t WINAPI SendDlgMessageW(HANDLE H, intptr_t Msg, intptr_t Param1, void *P
       else if (To == 1) I->Flags &= ~Bit;
       return Was;
     }
+    case far3::DM_GETDLGITEM:
+      return GetDialogItem(D, Param1, (far3::FarGetDialogItem *)Param2);
+    case far3::DM_GETCURSORPOS:
+    case far3::DM_SETCURSORPOS: {
+      auto *Pos = (COORD *)Param2;
+      if (!Pos || !IsEdit(*I)) return 0;
+      std::vector<int> &Cursors = D->Running ? D->Running->Cursor : D->Cursors;
+      if (Cursors.size() != D->Items.size()) {
+        Cursors.clear();
+        for (auto &It : D->Items) Cursors.push_back((int)strnlen(It.Data, sizeof It.Data));
+      }
+      // The model counts bytes of UTF-8; the plug-in, UTF-16 units.
+      if (Msg == far3::DM_GETCURSORPOS) {
+        Pos->X = (SHORT)UnitsIn(*I, Cursors[Param1]), Pos->Y = 0;
+      } else {
+        Cursors[Param1] = BytesIn(*I, std::max<int>(0, Pos->X));
+        D->Selections[Param1] = {-1, 0};
+      }
+      return 1;
+    }
+    case far3::DM_GETSELECTION:
+    case far3::DM_SETSELECTION: {
+      auto *Sel = (far3::EditorSelect *)Param2;
+      if (!Sel || Sel->StructSize < sizeof *Sel || !IsEdit(*I)) return 0;
+      std::pair<intptr_t, intptr_t> &Mine = D->Selections[Param1];
+      if (Msg == far3::DM_SETSELECTION) {
+        bool None = Sel->BlockType == far3::BTYPE_NONE || Sel->BlockStartPos < 0 || Sel->BlockWidth <= 0;
+        Mine = None ? std::make_pair<intptr_t, intptr_t>(-1, 0) : std::make_pair(Sel->BlockStartPos, Sel->BlockWidth);
+        return 1;
+      }
+      // No selection reads as none from -1, of no width, on the one line.
+      Sel->BlockType = Mine.first < 0 ? far3::BTYPE_NONE : far3::BTYPE_STREAM;
+      Sel->BlockStartLine = 0;
+      Sel->BlockStartPos = Mine.first;
+      Sel->BlockWidth = Mine.first < 0 ? 0 : Mine.second;
+      Sel->BlockHeight = 1;
+      return 1;
+    }
     case far3::DM_LISTGETCURPOS: {
       auto *Pos = (far3::FarListPos *)Param2;
       if (Pos) Pos->SelectPos = I->Selected, Pos->TopPos = 0;
       return I->Selected;
     }
-    case far3::DM_LISTSETCURPOS: {
-      auto *Pos = (far3::FarListPos *)Param2;
-      far3::FarList *L = D->Lists[Param1];
-      if (!Pos || !L || Pos->SelectPos < 0 || (size_t)Pos->SelectPos >= L->ItemsNumber) return I->Selected;
-      I->Selected = (int)Pos->SelectPos;
-      return I->Selected;
-    }
-    case far3::DM_LISTINFO: {
-      auto *Info = (far3::FarListInfo *)Param2;
-      far3::FarList *L = D->Lists[Param1];
-      if (!Info || !L) return 0;
-      Info->ItemsNumber = L->ItemsNumber;
-      Info->SelectPos = I->Selected;
-      return 1;
-    }
+    case far3::DM_LISTSETCURPOS:
+    case far3::DM_LISTINFO:
+    case far3::DM_LISTADD:
+    case far3::DM_LISTINSERT:
+    case far3::DM_LISTUPDATE:
+    case far3::DM_LISTDELETE:
+    case far3::DM_LISTGETITEM:
+      return ListMessage(D, Msg, Param1, Param2);
     case far3::DM_GETITEMDATA:
       return D->UserData[Param1];
     case far3::DM_SETITEMDATA: {

@@ -112,6 +112,9 @@ void EditorModel::SetHostLines(std::vector<HostLine> Lines) {
   GapStart = GapEnd = Store.size();
   Changed = false;
   UndoLog.clear();
+  RedoLog.clear();
+  Notes.clear();
+  NotedFirst.clear();
   ClassicTexts.clear();
   ClassicRoom = 0;
   ClampCursor();
@@ -312,23 +315,81 @@ void EditorModel::OpenUndoStep(int First, int OldCount) {
   PushUndoStep(std::move(Step));
 }
 
+// A change (or a group's mark) ends what a redo could put back.
 void EditorModel::PushUndoStep(UndoStep Step) {
+  RedoLog.clear();
+  if (Step.Mark == UndoStep::Change)
+    Note(Step.First, static_cast<int>(Step.Old.size()), Step.NewCount);
   if (UndoLog.size() == UndoLimit)
     UndoLog.pop_front();
   UndoLog.push_back(std::move(Step));
 }
 
-void EditorModel::CloseUndoStep(int NewCount) { UndoLog.back().NewCount = NewCount; }
+void EditorModel::CloseUndoStep(int NewCount) {
+  UndoLog.back().NewCount = NewCount;
+  if (Noting && !Notes.empty())
+    Notes.back().NewCount = NewCount;
+}
 
-void EditorModel::UndoOne(UndoStep Step) {
-  for (int I = 0; I < Step.NewCount; ++I)
-    EraseLine(Step.First);
-  for (size_t I = 0; I < Step.Old.size(); ++I)
-    InsertLine(Step.First + static_cast<int>(I), std::move(Step.Old[I]));
+// Noted before the change is made.
+void EditorModel::Note(int First, int OldCount, int NewCount) {
+  if (!Noting)
+    return;
+  Notes.push_back(LineChange{First, OldCount, NewCount, -1, false});
+  NotedFirst.push_back(OldCount > 0 && First < LineCount() ? At(First).Text : std::u16string());
+}
+
+void EditorModel::NoteChanges(bool On) {
+  Noting = On;
+  Notes.clear();
+  NotedFirst.clear();
+}
+
+std::vector<EditorModel::LineChange> EditorModel::TakeChanges() {
+  std::vector<LineChange> Taken;
+  Taken.swap(Notes);
+  for (size_t I = 0; I < Taken.size(); ++I) {
+    LineChange &C = Taken[I];
+    C.FirstKept = C.NewCount > C.OldCount && C.OldCount > 0 && C.First < LineCount() &&
+                  At(C.First).Text == NotedFirst[I];
+  }
+  NotedFirst.clear();
+  return Taken;
+}
+
+// Lines First .. First + Count - 1 give way to Lines; what they held comes
+// back. A text is never left without a line.
+std::vector<EditorModel::HostLine> EditorModel::ReplaceLines(int First, int Count, std::vector<HostLine> Lines) {
+  std::vector<HostLine> Gone;
+  for (int I = 0; I < Count && First < LineCount(); ++I) {
+    Gone.push_back(std::move(At(First)));
+    EraseLine(First);
+  }
+  for (size_t I = 0; I < Lines.size(); ++I)
+    InsertLine(First + static_cast<int>(I), std::move(Lines[I]));
   if (LineCount() == 0)
     InsertLine(0, HostLine());
+  return Gone;
+}
+
+// After an undo or a redo: no block, the cursor where the step began.
+void EditorModel::Stepped(const UndoStep &Step) {
   CurLineNo = Step.CursorLine;
   CurPosNo = Step.CursorPos;
+}
+
+void EditorModel::SettleAfterSteps() {
+  Blk = EditorBlock();
+  MarkChanged();
+  ClampCursor();
+  ScrollToCursor();
+}
+
+// Takes a step back, keeping what it takes away for a redo.
+void EditorModel::UndoOne(UndoStep &Step) {
+  Note(Step.First, Step.NewCount, static_cast<int>(Step.Old.size()));
+  Step.New = ReplaceLines(Step.First, Step.NewCount, Step.Old);
+  Stepped(Step);
 }
 
 bool EditorModel::Undo() {
@@ -338,6 +399,7 @@ bool EditorModel::Undo() {
     UndoLog.pop_back();
   if (UndoLog.empty())
     return false;
+  std::vector<UndoStep> Taken;
   int Depth = 0;
   do {
     UndoStep Step = std::move(UndoLog.back());
@@ -347,12 +409,34 @@ bool EditorModel::Undo() {
     else if (Step.Mark == UndoStep::GroupBegin)
       Depth--;
     else
-      UndoOne(std::move(Step));
+      UndoOne(Step);
+    Taken.push_back(std::move(Step));
   } while (Depth > 0 && !UndoLog.empty());
-  Blk = EditorBlock();
-  MarkChanged();
-  ClampCursor();
-  ScrollToCursor();
+  RedoLog.push_back(std::move(Taken));
+  SettleAfterSteps();
+  return true;
+}
+
+bool EditorModel::Redo() {
+  if (RedoLog.empty())
+    return false;
+  std::vector<UndoStep> Taken = std::move(RedoLog.back());
+  RedoLog.pop_back();
+  // In the order the steps were first made; each goes back on the undo list.
+  for (auto It = Taken.rbegin(); It != Taken.rend(); ++It) {
+    UndoStep &Step = *It;
+    if (Step.Mark == UndoStep::Change) {
+      Step.NewCount = static_cast<int>(Step.New.size());
+      Note(Step.First, static_cast<int>(Step.Old.size()), Step.NewCount);
+      ReplaceLines(Step.First, static_cast<int>(Step.Old.size()), std::move(Step.New));
+      Step.New.clear();
+      Stepped(Step);
+    }
+    if (UndoLog.size() == UndoLimit)
+      UndoLog.pop_front();
+    UndoLog.push_back(std::move(Step));
+  }
+  SettleAfterSteps();
   return true;
 }
 
@@ -441,6 +525,8 @@ void EditorModel::DeleteBlock() {
       bool JoinsNext = First == Last && EN == -1 && First + 1 < LineCount();
       OpenUndoStep(First, Last - First + 1 + (JoinsNext ? 1 : 0));
       CloseUndoStep(1);
+      if (Noting && First != Last)
+        Notes.back().DeletedAt = First;
       HostLine &F = At(First);
       size_t HeadLen = std::min(static_cast<size_t>(S0), F.Text.size());
       if (First == Last) {

@@ -166,6 +166,22 @@ public:
   // nothing to take back.
   bool Undo();
   int UndoSteps() const;
+  // Ctrl+Shift+Z: puts back what the last Ctrl+Z took (a group whole), as
+  // long as nothing changed since; the cursor where the change began. False
+  // when there is nothing to put back.
+  bool Redo();
+  // The changes to the lines, noted while on (the native face tells them as
+  // change events): lines First .. First + OldCount - 1 became NewCount
+  // lines, those that went from DeletedAt (-1: after the lines kept; a
+  // block's deletion keeps its last line); FirstKept: lines were added and
+  // the first kept its text (a line split at its end). An undo and a redo
+  // are changes too.
+  struct LineChange {
+    int First, OldCount, NewCount, DeletedAt;
+    bool FirstKept;
+  };
+  void NoteChanges(bool On);
+  std::vector<LineChange> TakeChanges();
 
 private:
   // A line as the host keeps it: the text in UTF-16 units, the break as bytes.
@@ -214,13 +230,23 @@ private:
     std::vector<HostLine> Old;
     int CursorLine, CursorPos;
     enum Kind { Change, GroupBegin, GroupEnd } Mark = Change;
+    std::vector<HostLine> New;  // what an undo took away, for a redo
   };
-  void UndoOne(UndoStep Step);
+  void UndoOne(UndoStep &Step);
+  std::vector<HostLine> ReplaceLines(int First, int Count, std::vector<HostLine> Lines);
+  void Stepped(const UndoStep &Step);
+  void SettleAfterSteps();
   bool LockedOn = false;
   std::u16string WordDivSet;
   // The hosts keep a bounded history: the last UndoLimit steps here.
   static const size_t UndoLimit = 100;
   std::deque<UndoStep> UndoLog;
+  // What each Ctrl+Z took, the last on top, in the order it went.
+  std::vector<std::vector<UndoStep>> RedoLog;
+  bool Noting = false;
+  std::vector<LineChange> Notes;
+  std::vector<std::u16string> NotedFirst;  // each note's first line as it was
+  void Note(int First, int OldCount, int NewCount);
   // Opens a step over OldCount lines from First, which the change is about
   // to replace; CloseUndoStep gives the number of lines they became.
   void OpenUndoStep(int First, int OldCount);
@@ -246,6 +272,16 @@ private:
   int DeleteCharAtCursor();
   int SetPosition(long long Line, long long Pos, long long TabPos, long long TopLine,
                   long long LeftCol, long long Overtype);
+
+  // The commands both faces serve alike on the model (editorcommands.h),
+  // each over the face's own record; where text crosses, the face's
+  // conversion comes along.
+  template <class Rec, class Hand> int GetLine(Rec *G, Hand HandOut);
+  template <class Rec, class Take, class Break> int SetLine(const Rec *S, Take Text, Break SetBreak);
+  template <class Rec> void FillInfo(Rec *I) const;
+  template <class Rec> int SetPositionFrom(const Rec *P);
+  int Redraw();
+  int DeleteBlockCommand();
 
   // Between the document and the bytes a 1.x plug-in sees (editorcontrol.cpp).
   unsigned EditorCodePage() const;

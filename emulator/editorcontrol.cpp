@@ -4,6 +4,7 @@
 // back from it, inserted text comes from the OEM page, and the commands that
 // delete work on the Unicode text itself.
 #include "editor.h"
+#include "editorcommands.h"
 
 #include "codepage.h"
 
@@ -61,43 +62,29 @@ std::u16string EditorModel::UnitsOf(const char *Bytes, size_t Count) const {
 }
 
 int EditorModel::GetString(EditorGetString *G) {
-  if (!G)
-    return 0;
-  int N = G->StringNumber < 0 ? CurLineNo : G->StringNumber;
-  if (N >= LineCount())
-    return 0;
-  const HostLine &L = At(N);
-  std::string Bytes = BytesOf(L.Text);
-  G->StringText = IsLaterHost(Host) ? HandOut(LaterText, Bytes) : HandOutClassic(Bytes);
-  G->StringLength = static_cast<int>(L.Text.size());
-  G->StringEOL = L.Eol.c_str();
-  int SelStart, SelEnd;
-  SelectionOf(N, &SelStart, &SelEnd);
-  G->SelStart = SelStart;
-  G->SelEnd = SelEnd;
-  return 1;
+  return GetLine(G, [&](EditorGetString &R, const HostLine &L) {
+    std::string Bytes = BytesOf(L.Text);
+    R.StringText = IsLaterHost(Host) ? HandOut(LaterText, Bytes) : HandOutClassic(Bytes);
+    R.StringLength = static_cast<int>(L.Text.size());
+    R.StringEOL = L.Eol.c_str();
+  });
 }
 
 int EditorModel::SetString(const EditorSetString *S) {
-  if (!S || S->StringLength < 0 || (!S->StringText && S->StringLength > 0))
-    return 0;
-  int N = S->StringNumber < 0 ? CurLineNo : S->StringNumber;
-  if (N >= LineCount())
-    return 0;
-  std::string Eol = S->StringEOL ? std::string(S->StringEOL) : FileLineBreak();
-  OpenUndoStep(N, 1);
-  HostLine &L = At(N);
-  L.Text = UnitsOf(S->StringText ? S->StringText : "", static_cast<size_t>(S->StringLength));
-  L.Eol = std::move(Eol);
-  MarkChanged();
-  return 1;
+  // The break given, or the file's usual one: a last line gains one.
+  return SetLine(
+      S,
+      [&](const EditorSetString &R) {
+        return UnitsOf(R.StringText ? R.StringText : "", static_cast<size_t>(R.StringLength));
+      },
+      [&](const EditorSetString &R, HostLine &L) { L.Eol = R.StringEOL ? std::string(R.StringEOL) : FileLineBreak(); });
 }
 
 int EditorModel::GetInfo(EditorInfo *I) {
   if (!I)
     return 0;
   std::memset(I, 0, sizeof *I);
-  I->EditorID = 1;
+  FillInfo(I);
   if (Host == HostProfile::Later20) {
     // 2.0's layer hands the name out in the OEM page.
     std::u16string Name = DecodeText(AnsiCodePage(), FileName.data(), FileName.size());
@@ -105,27 +92,29 @@ int EditorModel::GetInfo(EditorInfo *I) {
   } else {
     I->FileName = IsLaterHost(Host) ? HandOut(LaterName, FileName) : FileName.c_str();
   }
-  I->WindowSizeX = SizeX;
-  I->WindowSizeY = SizeY;
-  I->TotalLines = LineCount();
-  I->CurLine = CurLineNo;
-  I->CurPos = CurPosNo;
-  I->CurTabPos = RealToTab(CurLineNo, CurPosNo);
-  I->TopScreenLine = Top;
-  I->LeftPos = Left;
-  I->Overtype = OvertypeOn;
-  I->BlockType = Blk.Type;
-  I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
   I->AnsiMode = AnsiMode() && !IsLaterHost(Host) ? 1 : 0;
   I->TableNum = -1;
   if (IsLaterHost(Host)) {
     unsigned Page = EditorCodePage();
     I->TableNum = Page == OemCodePage() ? 0 : Page == AnsiCodePage() ? 1 : 2;
   }
-  I->Options = Options;
-  I->TabSize = TabSize;
   I->BookMarkCount = 10;  // the host keeps ten bookmarks per editor
   I->CurState = Changed ? StateModified : StateSaved;
+  return 1;
+}
+
+int EditorModel::Redraw() {
+  Redraws++;
+  ClampCursor();
+  ScrollToCursor();
+  return 1;
+}
+
+int EditorModel::DeleteBlockCommand() {
+  if (Blk.Type == BTYPE_NONE)
+    return 0;
+  DeleteBlock();
+  ScrollToCursor();
   return 1;
 }
 
@@ -267,11 +256,7 @@ int EditorModel::Control(int Command, void *Param) {
     return DeleteCharAtCursor();
 
   case ECTL_DELETEBLOCK:
-    if (Host == HostProfile::Early || Blk.Type == BTYPE_NONE)
-      return 0;
-    DeleteBlock();
-    ScrollToCursor();
-    return 1;
+    return Host == HostProfile::Early ? 0 : DeleteBlockCommand();
 
   case ECTL_INSERTTEXT: {
     const char *Text = static_cast<const char *>(Param);
@@ -291,22 +276,14 @@ int EditorModel::Control(int Command, void *Param) {
   case ECTL_GETINFO:
     return GetInfo(static_cast<EditorInfo *>(Param));
 
-  case ECTL_SETPOSITION: {
-    const EditorSetPosition *P = static_cast<const EditorSetPosition *>(Param);
-    if (!P)
-      return 0;
-    return SetPosition(P->CurLine, P->CurPos, P->CurTabPos, P->TopScreenLine, P->LeftPos,
-                       P->Overtype);
-  }
+  case ECTL_SETPOSITION:
+    return SetPositionFrom(static_cast<const EditorSetPosition *>(Param));
 
   case ECTL_SELECT:
     return Select(static_cast<const EditorSelect *>(Param));
 
   case ECTL_REDRAW:
-    Redraws++;
-    ClampCursor();
-    ScrollToCursor();
-    return 1;
+    return Redraw();
 
   case ECTL_EDITORTOOEM:
   case ECTL_OEMTOEDITOR:

@@ -2,6 +2,7 @@
 // document's own UTF-16 text, a line handed out as a pointer into the line,
 // edits refused while the editor is locked.
 #include "editor.h"
+#include "editorcommands.h"
 
 #include "codepage.h"
 #include "far3.h"
@@ -62,42 +63,28 @@ intptr_t EditorModel::ControlNative(int Command, intptr_t Param1, void *Param2) 
   if (LockedOn && Edits(Command)) return 0;
 
   switch (Command) {
-  case far3::ECTL_GETSTRING: {
+  case far3::ECTL_GETSTRING:
     if (!Fits<far3::EditorGetString>(Param2)) return 0;
-    auto *G = static_cast<far3::EditorGetString *>(Param2);
-    intptr_t N = G->StringNumber < 0 ? CurLineNo : G->StringNumber;
-    if (N >= LineCount()) return 0;
-    const HostLine &L = At(static_cast<int>(N));
-    G->StringText = reinterpret_cast<const wchar_t *>(L.Text.c_str());
-    G->StringLength = static_cast<intptr_t>(L.Text.size());
-    G->StringEOL = WideBreak(L.Eol);
-    int SelStart, SelEnd;
-    SelectionOf(static_cast<int>(N), &SelStart, &SelEnd);
-    G->SelStart = SelStart;
-    G->SelEnd = SelEnd;
-    return 1;
-  }
+    return GetLine(static_cast<far3::EditorGetString *>(Param2), [](far3::EditorGetString &G, const HostLine &L) {
+      G.StringText = reinterpret_cast<const wchar_t *>(L.Text.c_str());
+      G.StringLength = static_cast<intptr_t>(L.Text.size());
+      G.StringEOL = WideBreak(L.Eol);
+    });
 
-  case far3::ECTL_SETSTRING: {
-    if (!Fits<far3::EditorSetString>(Param2)) return 0;
-    auto *S = static_cast<const far3::EditorSetString *>(Param2);
-    if (S->StringLength < 0 || (!S->StringText && S->StringLength > 0)) return 0;
-    intptr_t N = S->StringNumber < 0 ? CurLineNo : S->StringNumber;
-    if (N >= LineCount()) return 0;
-    // The text may hold anything, a NUL too: it is copied by its length
-    // first, since it may point into the line it replaces.
-    std::u16string Text(reinterpret_cast<const char16_t *>(S->StringText ? S->StringText : L""),
-                        static_cast<size_t>(S->StringLength));
-    OpenUndoStep(static_cast<int>(N), 1);
-    HostLine &L = At(static_cast<int>(N));
-    L.Text = std::move(Text);
+  case far3::ECTL_SETSTRING:
+    // The text may hold anything, a NUL too: it is copied by its length.
     // The break given counts only for a line that has none yet.
-    if (L.Eol.empty() && S->StringEOL && *S->StringEOL)
-      L.Eol = EncodeText(Utf8CodePage, reinterpret_cast<const char16_t *>(S->StringEOL),
-                         wcslen(S->StringEOL));
-    MarkChanged();
-    return 1;
-  }
+    if (!Fits<far3::EditorSetString>(Param2)) return 0;
+    return SetLine(
+        static_cast<const far3::EditorSetString *>(Param2),
+        [](const far3::EditorSetString &S) {
+          return std::u16string(reinterpret_cast<const char16_t *>(S.StringText ? S.StringText : L""),
+                                static_cast<size_t>(S.StringLength));
+        },
+        [](const far3::EditorSetString &S, HostLine &L) {
+          if (L.Eol.empty() && S.StringEOL && *S.StringEOL)
+            L.Eol = EncodeText(Utf8CodePage, reinterpret_cast<const char16_t *>(S.StringEOL), wcslen(S.StringEOL));
+        });
 
   case far3::ECTL_INSERTSTRING:
     return InsertStringAtCursor();
@@ -123,20 +110,7 @@ intptr_t EditorModel::ControlNative(int Command, intptr_t Param1, void *Param2) 
     size_t Size = I->StructSize;
     std::memset(I, 0, sizeof *I);
     I->StructSize = Size;
-    I->EditorID = 1;
-    I->WindowSizeX = SizeX;
-    I->WindowSizeY = SizeY;
-    I->TotalLines = LineCount();
-    I->CurLine = CurLineNo;
-    I->CurPos = CurPosNo;
-    I->CurTabPos = RealToTab(CurLineNo, CurPosNo);
-    I->TopScreenLine = Top;
-    I->LeftPos = Left;
-    I->Overtype = OvertypeOn;
-    I->BlockType = Blk.Type;
-    I->BlockStartLine = Blk.Type == BTYPE_NONE ? 0 : Blk.StartLine;
-    I->Options = Options;
-    I->TabSize = TabSize;
+    FillInfo(I);
     I->BookmarkCount = 10;
     I->CurState = (Changed ? far3::ECSTATE_MODIFIED : far3::ECSTATE_SAVED) |
                   (LockedOn ? far3::ECSTATE_LOCKED : 0);
@@ -144,12 +118,9 @@ intptr_t EditorModel::ControlNative(int Command, intptr_t Param1, void *Param2) 
     return 1;
   }
 
-  case far3::ECTL_SETPOSITION: {
+  case far3::ECTL_SETPOSITION:
     if (!Fits<far3::EditorSetPosition>(Param2)) return 0;
-    auto *P = static_cast<const far3::EditorSetPosition *>(Param2);
-    return SetPosition(P->CurLine, P->CurPos, P->CurTabPos, P->TopScreenLine, P->LeftPos,
-                       P->Overtype);
-  }
+    return SetPositionFrom(static_cast<const far3::EditorSetPosition *>(Param2));
 
   case far3::ECTL_SELECT: {
     if (!Fits<far3::EditorSelect>(Param2)) return 0;
@@ -169,10 +140,7 @@ intptr_t EditorModel::ControlNative(int Command, intptr_t Param1, void *Param2) 
   }
 
   case far3::ECTL_REDRAW:
-    Redraws++;
-    ClampCursor();
-    ScrollToCursor();
-    return 1;
+    return Redraw();
 
   case far3::ECTL_TABTOREAL:
   case far3::ECTL_REALTOTAB: {
@@ -240,10 +208,7 @@ intptr_t EditorModel::ControlNative(int Command, intptr_t Param1, void *Param2) 
   }
 
   case far3::ECTL_DELETEBLOCK:
-    if (Blk.Type == BTYPE_NONE) return 0;
-    DeleteBlock();
-    ScrollToCursor();
-    return 1;
+    return DeleteBlockCommand();
 
   case far3::ECTL_UNDOREDO: {
     if (!Fits<far3::EditorUndoRedo>(Param2)) return 0;
@@ -251,8 +216,9 @@ intptr_t EditorModel::ControlNative(int Command, intptr_t Param1, void *Param2) 
     case far3::EUR_BEGIN: BeginUndoGroup(); return 1;
     case far3::EUR_END: EndUndoGroup(); return 1;
     case far3::EUR_UNDO: return LockedOn ? 0 : (Undo(), 1);
+    case far3::EUR_REDO: return LockedOn ? 0 : (Redo(), 1);
     }
-    return 0;  // no redo here
+    return 0;
   }
 
   case far3::ECTL_GETFILENAME: {

@@ -3,16 +3,22 @@
 
 namespace emu {
 
+bool EditorControlFault(Emulator &E, int *Result, bool *NullText) {
+  Fault F;
+  *NullText = false;
+  if (!E.TakeFault(Service::EditorControl, &F)) return false;
+  if (F == Fault::ErrorResult) return *Result = 0, true;
+  if (F == Fault::Ignored) return *Result = 1, true;
+  if (F == Fault::NullText) *NullText = true;
+  else E.RaiseFault(F);
+  return false;
+}
+
 int WINAPI EditorControlService(int Command, void *Param) {
   Emulator &E = Host();
-  Fault F;
-  bool NullText = false;
-  if (E.TakeFault(Service::EditorControl, &F)) {
-    if (F == Fault::ErrorResult) return 0;
-    if (F == Fault::Ignored) return 1;
-    if (F == Fault::NullText) NullText = true;
-    else E.RaiseFault(F);
-  }
+  int Faulted;
+  bool NullText;
+  if (EditorControlFault(E, &Faulted, &NullText)) return Faulted;
   E.Editor.SetProfile(E.Profile);
   int Result = E.Editor.Control(Command, Param);  // records the call
   if (Command == ECTL_PROCESSINPUT && Param) {
@@ -24,6 +30,7 @@ int WINAPI EditorControlService(int Command, void *Param) {
       E.DispatchEditorInput(Rec);
     Result = 1;
   }
+  E.TellChanges();  // a native plug-in hears of a 1.x plug-in's edits too
   if (NullText && Param) {
     if (Command == ECTL_GETSTRING) ((EditorGetString *)Param)->StringText = nullptr;
     if (Command == ECTL_GETINFO) ((EditorInfo *)Param)->FileName = nullptr;

@@ -36,6 +36,8 @@ void Emulator::Reset() {
   Faults.clear();
   Failures.clear();
   Editor = EditorModel();
+  ChangeSubscribers.clear();
+  TellingChanges = false;
   Profile = HostProfile::Classic;
   CommandLine.clear();
   CommandLineCursor = 0;

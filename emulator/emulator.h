@@ -392,6 +392,13 @@ public:
   intptr_t ConfigureNative(NativePlugin &P, const GUID *Item = nullptr);
   // An editor event (EE_*) to every native plug-in that takes them.
   void EditorEvent(intptr_t Event, void *Param = nullptr);
+  // The plug-ins that asked for the editor's change events
+  // (ECTL_SUBSCRIBECHANGEEVENT), and telling them what changed since the
+  // last time: EE_CHANGE a line at a time, in the order of the changes.
+  std::vector<GUID> ChangeSubscribers;
+  void SubscribeChanges(const GUID &Plugin, bool On);
+  void TellChanges();
+  bool TellingChanges = false;
   int SendInput(NativePlugin &P, const INPUT_RECORD &Rec);
 
   // ACTL_SYNCHRO: any thread queues; the main thread delivers while it waits

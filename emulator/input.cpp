@@ -215,6 +215,8 @@ void PassKeyToEditor(Emulator &E, const KEY_EVENT_RECORD &Key) {
     PasteClipboard(E);
   } else if (Code == 'Z' && Ctrl && !Alt && !Shift) {
     E.Editor.Undo();
+  } else if (Code == 'Z' && Ctrl && Shift && !Alt && IsLaterHost(E.Profile)) {
+    E.Editor.Redo();
   }
 }
 
@@ -251,6 +253,7 @@ void PassToEditor(Emulator &E, const INPUT_RECORD &Rec) {
                                               FROM_LEFT_2ND_BUTTON_PRESSED),
                        (Mouse.dwEventFlags & DOUBLE_CLICK) != 0);
   }
+  E.TellChanges();
 }
 
 INPUT_RECORD Emulator::MouseEvent(int X, int Y, DWORD Buttons, DWORD ControlKeys,

@@ -472,6 +472,42 @@ void Emulator::EditorEvent(intptr_t Event, void *Param) {
   }
 }
 
+void Emulator::SubscribeChanges(const GUID &Plugin, bool On) {
+  auto Same = [&](const GUID &G) { return memcmp(&G, &Plugin, sizeof G) == 0; };
+  ChangeSubscribers.erase(std::remove_if(ChangeSubscribers.begin(), ChangeSubscribers.end(), Same),
+                          ChangeSubscribers.end());
+  if (On) ChangeSubscribers.push_back(Plugin);
+  Editor.NoteChanges(!ChangeSubscribers.empty());
+}
+
+// As the 3.0 host tells them: lines added (each at its number), then every
+// line that is there changed (the first not when it kept its text: a line
+// split at its end); or lines deleted, then those left changed.
+// While a plug-in hears of a change the editor takes no command.
+void Emulator::TellChanges() {
+  if (ChangeSubscribers.empty() || TellingChanges) return;
+  TellingChanges = true;
+  auto Tell = [&](int Type, int Line) {
+    for (auto &P : NativePlugins) {
+      if (!P->ProcessEditorEventW ||
+          std::none_of(ChangeSubscribers.begin(), ChangeSubscribers.end(),
+                       [&](const GUID &G) { return memcmp(&G, &P->Guid, sizeof G) == 0; }))
+        continue;
+      far3::EditorChange Change{sizeof(far3::EditorChange), Type, Line};
+      far3::ProcessEditorEventInfo Info{sizeof(far3::ProcessEditorEventInfo), far3::EE_CHANGE, &Change, 1,
+                                        P->Module};
+      P->ProcessEditorEventW(&Info);
+    }
+  };
+  for (const EditorModel::LineChange &C : Editor.TakeChanges()) {
+    for (int N = C.OldCount; N < C.NewCount; N++) Tell(far3::ECTYPE_ADDED, C.First + N);
+    for (int N = C.NewCount; N < C.OldCount; N++)
+      Tell(far3::ECTYPE_DELETED, C.DeletedAt >= 0 ? C.DeletedAt : C.First + C.NewCount);
+    for (int N = C.FirstKept ? 1 : 0; N < C.NewCount; N++) Tell(far3::ECTYPE_CHANGED, C.First + N);
+  }
+  TellingChanges = false;
+}
+
 int Emulator::SendInput(NativePlugin &P, const INPUT_RECORD &Rec) {
   if (!P.ProcessEditorInputW) {
     AddFailure(P.Path + " has no ProcessEditorInputW");

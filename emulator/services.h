@@ -33,6 +33,10 @@ void *WINAPI SaveScreenService(int, int, int, int);
 void WINAPI RestoreScreenService(void *Handle);
 int WINAPI CmpNameService(const char *Pattern, const char *String, int SkipPath);
 int WINAPI EditorControlService(int Command, void *Param);
+// EditorControl's fault on request, for either face: true when the call
+// ends at once with *Result; *NullText when the text it hands out is to be
+// null.
+bool EditorControlFault(Emulator &E, int *Result, bool *NullText);
 intptr_t WINAPI AdvControlService(intptr_t ModuleNumber, int Command, void *Param);
 
 // An input record for the host's editor itself, past the plug-ins

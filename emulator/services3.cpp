@@ -345,18 +345,17 @@ intptr_t WINAPI MacroControlW(const GUID *PluginId, int Command, intptr_t, void 
 
 intptr_t WINAPI EditorControlW(intptr_t EditorID, int Command, intptr_t Param1, void *Param2) {
   Emulator &E = Host();
-  Fault F;
-  bool NullText = false;
-  if (E.TakeFault(Service::EditorControl, &F)) {
-    if (F == Fault::ErrorResult) return 0;
-    if (F == Fault::Ignored) return 1;
-    if (F == Fault::NullText) NullText = true;
-    else E.RaiseFault(F);
-  }
+  int Faulted;
+  bool NullText;
+  if (EditorControlFault(E, &Faulted, &NullText)) return Faulted;
   if (EditorID != -1 && EditorID != 1) return 0;  // no such editor
+  if (E.TellingChanges) return 0;  // the 3.0 host's editor is locked while it tells a change
   if (E.Window != WTYPE_EDITOR && EditorID == -1) return 0;
   E.Editor.SetProfile(HostProfile::Later);
   intptr_t Result = E.Editor.ControlNative(Command, Param1, Param2);
+  if (Result && (Command == far3::ECTL_SUBSCRIBECHANGEEVENT || Command == far3::ECTL_UNSUBSCRIBECHANGEEVENT))
+    E.SubscribeChanges(((const far3::EditorSubscribeChangeEvent *)Param2)->PluginId,
+                       Command == far3::ECTL_SUBSCRIBECHANGEEVENT);
   if (Command == far3::ECTL_PROCESSINPUT && Param2) {
     // The plug-ins first, the one calling too; a mouse record reaches them
     // once more on its way to the editor.
@@ -364,6 +363,7 @@ intptr_t WINAPI EditorControlW(intptr_t EditorID, int Command, intptr_t Param1, 
     if (Rec.EventType != MOUSE_EVENT || !E.OfferToPlugins(Rec)) E.DispatchEditorInput(Rec);
     Result = 1;
   }
+  E.TellChanges();
   if (NullText && Command == far3::ECTL_GETSTRING && Param2)
     ((far3::EditorGetString *)Param2)->StringText = nullptr;
   return Result;

@@ -76,8 +76,9 @@ TEST_F(AlmanacNative, MacroCallDeliversAFormatOrASlotAndAnswersWithIt) {
 // the host's key for 1.x plug-ins (texts in the OEM page), once: the key
 // stays as it was, and the store keeps a mark that it was done.
 TEST_F(AlmanacNative, SettingsOfThe1xBuildAreTakenOverOnce) {
-  // A user of this test's own (the host's -u, passed on as FARUSER), so that
-  // no other test that starts the native build meets this key.
+  // A user of this test's own (named in FARUSER, as a user may set it; the
+  // 3.0 host's -u reaches a plug-in only on its command line), so that no
+  // other test that starts the native build meets this key.
   const std::string User = "AlmanacTakeover" + std::to_string(GetCurrentProcessId());
   const std::string UserKey = "Software\\Far Manager\\Users\\" + User;
   const std::string Key = UserKey + "\\Plugins\\Almanac";

@@ -1,6 +1,7 @@
 // Courier's native build in the emulator playing the 3.0 host, sending
 // through the stand-in LAN Manager: typed text reaches the messenger as
 // typed, and the 1.x build's settings are taken over once.
+#include "courier_keys.h"
 #include "native_fixture.h"
 #include "netstub/netstub.h"
 
@@ -20,7 +21,8 @@ protected:
     NativeHostTest::SetUp();
     ASSERT_TRUE(Net.Bind()) << "the stand-in netapi32.dll is not beside the test program";
     ASSERT_EQ(Net.Load(""), 0);
-    // The 1.x key of a host started with -u: one of this test's own.
+    // The 1.x key of a named user of this test's own, named in FARUSER (the
+    // 3.0 host's -u reaches a plug-in only on its command line).
     User = std::string("CourierTest") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     SetEnvironmentVariableA("FARUSER", User.c_str());
   }
@@ -98,6 +100,28 @@ TEST_F(CourierNative, TypedTextReachesTheMessengerAsTypedAndRecallKeepsIt) {
   EXPECT_EQ(Shown[2]->WideTexts[FIRST_LINE], FromUtf8(First));
   EXPECT_EQ(Shown[2]->WideTexts[FIRST_LINE + 1], FromUtf8(Second));
   ExpectNoEmulatorFailures();
+}
+
+// The keys in the message lines, as in the 1.x build (courier_keys.h): the
+// dialog's procedure reads and sets the edit cursor through the host.
+TEST_F(CourierNative, KeysInTheLinesKeepTheMessageAsShown) {
+  for (auto &C : CourierKeyCases()) {
+    SCOPED_TRACE(C.Why);
+    ASSERT_EQ(Net.Load(""), 0);
+    emu::NativePlugin *P = LoadNative("Courier/Courier.dll");
+    ASSERT_TRUE(P);
+    H.AnswerDialog(CourierKeyAnswer(C, RECIPIENTS, FIRST_LINE, SEND));
+    Open(P);
+    ASSERT_EQ(Net.MessageCount(), 1);
+    const WCHAR *Recipient, *Text;
+    DWORD Bytes;
+    ASSERT_TRUE(Net.Message(0, &Recipient, &Text, &Bytes));
+    EXPECT_EQ(std::wstring(Text), C.Sent);
+    ExpectNoEmulatorFailures();
+    H.Reset();
+    H.Profile = emu::HostProfile::Later;
+    H.Window = WTYPE_EDITOR;
+  }
 }
 
 TEST_F(CourierNative, TakesOverThe1xSettingsOnceAndLeavesThemThere) {

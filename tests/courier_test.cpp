@@ -1,6 +1,7 @@
 // Courier loaded in the emulator, sending through the stand-in LAN Manager:
 // entry points and settings, the message dialog, sending, the history,
 // network browsing and the failure handler.
+#include "courier_keys.h"
 #include "network_fixture.h"
 
 #include <string.h>
@@ -390,39 +391,14 @@ TEST_P(CourierHosts, EnterGoesOnToTheMessageAndEscKeepsItForRecall) {
   ExpectNoEmulatorFailures();
 }
 
-// Enter on the last line goes on to Send, and what is typed then is not taken
-// for more text or for the buttons' letters: the lines stay as shown, Enter
-// sends them. Up and Down between the lines keep the cursor within the text,
-// so nothing typed after them comes after blanks nobody typed.
+// The keys in the message lines (courier_keys.h, the native build's too).
 TEST_P(CourierHosts, KeysInTheLinesKeepTheMessageAsShown) {
-  struct {
-    const char *Why;
-    std::vector<DialogAction> Keys;  // from the first line, the cursor after "one"
-    std::wstring Sent;
-  } Cases[] = {
-      {"Enter on the last line, then more typed",
-       {PressEnter(), TypeKeys("2"), PressEnter(), TypeKeys("3"), PressEnter(), TypeKeys("4"),
-        PressEnter(), TypeKeys("5"), PressEnter(), TypeKeys("6"), PressEnter(), TypeKeys("7"),
-        PressEnter(), TypeKeys("and more rsb "), PressEnter()},
-       L"one\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"},
-      {"Down to an empty line", {PressKey(FAR_KEY_DOWN), TypeKeys("two")}, L"one\r\ntwo"},
-      {"Down past an empty line",
-       {PressKey(FAR_KEY_DOWN), PressKey(FAR_KEY_DOWN), TypeKeys("x")}, L"one\r\n\r\nx"},
-      {"Down to a shorter line, then Up",
-       {PressEnter(), TypeKeys("t"), PressKey(FAR_KEY_UP), TypeKeys("!"), PressKey(FAR_KEY_DOWN),
-        TypeKeys("wo")},
-       L"o!ne\r\ntwo"},
-  };
-  for (auto &C : Cases) {
+  for (auto &C : CourierKeyCases()) {
     SCOPED_TRACE(C.Why);
     SetNetwork("");
     Plugin *P = LoadCourier();
     ASSERT_TRUE(P);
-    DialogAnswer A;
-    A.Actions = {TypeText(RECIPIENTS, "alice"), FocusItem(FIRST_LINE), TypeKeys("one")};
-    A.Actions.insert(A.Actions.end(), C.Keys.begin(), C.Keys.end());
-    if (A.Actions.back().Type != DialogAction::Enter) A.Actions.push_back(ClickItem(SEND));
-    H.AnswerDialog(A);
+    H.AnswerDialog(CourierKeyAnswer(C, RECIPIENTS, FIRST_LINE, SEND));
     P->OpenPlugin(OPEN_EDITOR, 0);
     std::vector<Sent> S = Delivered();
     ASSERT_EQ(S.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -51,6 +52,14 @@ protected:
   const GUID *Id() { return &Probe->Identity.Guid; }
   intptr_t Ctl(int Command, void *Param2, intptr_t Param1 = 0) {
     return Info->EditorControl(-1, Command, Param1, Param2);
+  }
+  intptr_t Undo(int Command) {
+    far3::EditorUndoRedo U{sizeof U, Command};
+    return Ctl(far3::ECTL_UNDOREDO, &U);
+  }
+  void Set(int N, const wchar_t *T) {
+    far3::EditorSetString S{sizeof S, N, (intptr_t)wcslen(T), T};
+    Ctl(far3::ECTL_SETSTRING, &S);
   }
   std::wstring Line(int N) {
     far3::EditorGetString G{sizeof G, N};
@@ -178,14 +187,6 @@ TEST_F(NativeFace, LockedEditorRefusesEveryEdit) {
 TEST_F(NativeFace, UndoGroupIsOneStepAndCollapsesWhenSmall) {
   ASSERT_TRUE(Load());
   SetText(L"a\nb\nc");
-  auto Undo = [&](int Command) {
-    far3::EditorUndoRedo U{sizeof U, Command};
-    return Ctl(far3::ECTL_UNDOREDO, &U);
-  };
-  auto Set = [&](int N, const wchar_t *T) {
-    far3::EditorSetString S{sizeof S, N, (intptr_t)wcslen(T), T};
-    Ctl(far3::ECTL_SETSTRING, &S);
-  };
   Set(0, L"1");
   Undo(far3::EUR_BEGIN);  // nested, and with an empty group inside
   Set(1, L"2");
@@ -210,6 +211,91 @@ TEST_F(NativeFace, UndoGroupIsOneStepAndCollapsesWhenSmall) {
   Set(2, L"y");
   Key('Z', LEFT_CTRL_PRESSED);
   EXPECT_EQ(Text(), L"1\nx\nc");
+}
+
+TEST_F(NativeFace, RedoPutsBackWhatUndoTookUntilTheNextChange) {
+  ASSERT_TRUE(Load());
+  SetText(L"a\nb\nc");
+  Set(0, L"1");
+  Undo(far3::EUR_BEGIN);
+  Set(1, L"2");
+  Set(2, L"3");
+  Undo(far3::EUR_END);
+  Undo(far3::EUR_UNDO);
+  Undo(far3::EUR_UNDO);
+  EXPECT_EQ(Text(), L"a\nb\nc");
+  EXPECT_TRUE(Undo(far3::EUR_REDO));
+  EXPECT_EQ(Text(), L"1\nb\nc");
+  Key('Z', LEFT_CTRL_PRESSED | SHIFT_PRESSED);
+  EXPECT_EQ(Text(), L"1\n2\n3") << "the group comes back whole";
+  Undo(far3::EUR_REDO);
+  EXPECT_EQ(Text(), L"1\n2\n3") << "nothing more to put back";
+  Key('Z', LEFT_CTRL_PRESSED);
+  EXPECT_EQ(Text(), L"1\nb\nc") << "what came back goes back again";
+  // A change after an undo ends what a redo could bring back.
+  Set(2, L"x");
+  Undo(far3::EUR_REDO);
+  EXPECT_EQ(Text(), L"1\nb\nx");
+  Undo(far3::EUR_UNDO);
+  H.Editor.SetLocked(true);
+  EXPECT_EQ(Undo(far3::EUR_REDO), 0);
+  EXPECT_EQ(Text(), L"1\nb\nc");
+}
+
+// The change events the 3.0 host sends a plug-in that asked for them (seen
+// in the real host, the native-change-events scenario): lines added first,
+// then those changed; or lines deleted, then those left changed.
+TEST_F(NativeFace, ChangeEventsTellEachLineAsThe3HostDoes) {
+  ASSERT_TRUE(Load());
+  using Events = std::vector<std::pair<int, int>>;
+  const int Changed = far3::ECTYPE_CHANGED, Added = far3::ECTYPE_ADDED, Deleted = far3::ECTYPE_DELETED;
+  struct Case {
+    const char *What;
+    int Line, Pos;  // the cursor
+    std::function<void()> Act;
+    Events Told;
+  } Cases[] = {
+      {"a line set", 0, 0, [this] {
+         far3::EditorSetString S{sizeof S, 1, 2, L"xy"};
+         Ctl(far3::ECTL_SETSTRING, &S);
+       }, {{Changed, 1}}},
+      {"a line split", 0, 1, [this] { Ctl(far3::ECTL_INSERTSTRING, nullptr); },
+       {{Added, 1}, {Changed, 0}, {Changed, 1}}},
+      {"a line split at its end", 0, 3, [this] { Ctl(far3::ECTL_INSERTSTRING, nullptr); }, {{Added, 1}, {Changed, 1}}},
+      {"a character deleted", 1, 0, [this] { Ctl(far3::ECTL_DELETECHAR, nullptr); }, {{Changed, 1}}},
+      {"the next line joined", 0, 3, [this] { Ctl(far3::ECTL_DELETECHAR, nullptr); }, {{Deleted, 1}, {Changed, 0}}},
+      {"a line deleted", 1, 0, [this] { Ctl(far3::ECTL_DELETESTRING, nullptr); }, {{Deleted, 1}}},
+      {"a block over two lines deleted", 0, 0, [this] {
+         far3::EditorSelect S{sizeof S, far3::BTYPE_STREAM, 0, 1, 1, 2};
+         Ctl(far3::ECTL_SELECT, &S);
+         Ctl(far3::ECTL_DELETEBLOCK, nullptr);
+       }, {{Deleted, 0}, {Changed, 0}}},
+      {"a deleted line put back by a redo", 1, 0, [this] {
+         Ctl(far3::ECTL_DELETESTRING, nullptr);
+         Key('Z', LEFT_CTRL_PRESSED);
+         Probe->ChangesSeen = 0;
+         far3::EditorUndoRedo U{sizeof U, far3::EUR_REDO};
+         Ctl(far3::ECTL_UNDOREDO, &U);
+       }, {{Deleted, 1}}},
+  };
+  far3::EditorSubscribeChangeEvent Sub{sizeof Sub, *Id()};
+  for (auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    SetText(L"abc\r\ndef\r\nghi\r\n");
+    H.Editor.SetCursor(C.Line, C.Pos);
+    ASSERT_TRUE(Ctl(far3::ECTL_SUBSCRIBECHANGEEVENT, &Sub));
+    Probe->ChangesSeen = 0;
+    Probe->InfoInsideChange = -1;
+    C.Act();
+    Events Told;
+    for (int I = 0; I < Probe->ChangesSeen; I++) Told.push_back({Probe->Changes[I][0], Probe->Changes[I][1]});
+    EXPECT_EQ(Told, C.Told);
+    EXPECT_EQ(Probe->InfoInsideChange, 0) << "the editor takes no command while it tells a change";
+    Ctl(far3::ECTL_UNSUBSCRIBECHANGEEVENT, &Sub);
+    Probe->ChangesSeen = 0;
+    Ctl(far3::ECTL_DELETECHAR, nullptr);
+    EXPECT_EQ(Probe->ChangesSeen, 0) << "none once unsubscribed";
+  }
 }
 
 TEST_F(NativeFace, WordDelimitersAreTheEditorsAndItsDoubleClickUsesThem) {
@@ -513,3 +599,248 @@ TEST_F(NativeFace, DialogWithoutAnIdIsAFailureAsTheHostWouldCrash) {
 }
 
 }  // namespace
+
+// The native dialogs' item messages, each family asked from DN_INITDIALOG
+// of one dialog, answered as the 3.0 host answered them (the
+// native-dialog-answers scenario).
+std::function<void(HANDLE)> *OnInit;
+far3::PluginStartupInfo *AskingInfo;
+intptr_t WINAPI AskingProc(HANDLE Dlg, intptr_t Msg, intptr_t Param1, void *Param2) {
+  if (Msg == far3::DN_INITDIALOG && *OnInit) (*OnInit)(Dlg);
+  return AskingInfo->DefDlgProc(Dlg, Msg, Param1, Param2);
+}
+
+class NativeDialogItems : public NativeFace {
+protected:
+  enum { LIST, EDIT, COMBO, BUTTON, EMPTY, HISTORY, NO_ROWS, FIVES };
+  std::function<void(HANDLE)> Init;
+  HANDLE Dialog = nullptr;
+
+  // The dialog, run with Init asked first and then the user's Actions (a
+  // close of its own when there are none).
+  void Run(std::vector<emu::DialogAction> Actions = {}) {
+    ASSERT_TRUE(Load());
+    OnInit = &Init;
+    AskingInfo = Info;
+    static const GUID Kind = {0x3c0f9a41, 0x7d2e, 0x4b6a, {0x9e, 0x11, 0x52, 0x0a, 0x6c, 0x3d, 0x8f, 0x27}};
+    static far3::FarListItem Rows[3] = {{0, L"a"}, {far3::LIF_SELECTED, L"b"}, {0, L"c"}};
+    static far3::FarListItem Combo[2] = {{0, L"c1"}, {0, L"c2"}};
+    static far3::FarListItem Fives[3] = {{0, L"five5"}, {0, L"six666"}, {0, L"x"}};
+    static far3::FarList List{sizeof List, 3, Rows}, ComboList{sizeof ComboList, 2, Combo},
+        NoRows{sizeof NoRows, 0, nullptr}, FiveList{sizeof FiveList, 3, Fives};
+    far3::FarDialogItem Items[8] = {};
+    Items[LIST] = {far3::DI_LISTBOX, 3, 1, 20, 6};
+    Items[LIST].Param.ListItems = &List;
+    Items[EDIT] = {far3::DI_EDIT, 22, 1, 40, 1};
+    Items[EDIT].Data = L"hello";
+    Items[COMBO] = {far3::DI_COMBOBOX, 22, 3, 40, 3};
+    Items[COMBO].Param.ListItems = &ComboList;
+    Items[COMBO].Data = L"c1";
+    Items[BUTTON] = {far3::DI_BUTTON, 22, 5, 30, 5};
+    Items[BUTTON].Data = L"OK";
+    Items[EMPTY] = {far3::DI_EDIT, 22, 6, 40, 6};
+    Items[HISTORY] = {far3::DI_EDIT, 22, 7, 40, 7};
+    Items[HISTORY].Data = L"hello";
+    Items[HISTORY].History = L"h";
+    Items[HISTORY].Flags = DIF_HISTORY;
+    Items[NO_ROWS] = {far3::DI_COMBOBOX, 3, 8, 20, 8};
+    Items[NO_ROWS].Param.ListItems = &NoRows;
+    Items[FIVES] = {far3::DI_LISTBOX, 3, 9, 30, 10};
+    Items[FIVES].Param.ListItems = &FiveList;
+    emu::DialogAnswer A;
+    A.Actions = Actions.empty() ? std::vector<emu::DialogAction>{emu::PressEsc()} : Actions;
+    H.AnswerDialog(A);
+    Dialog = Info->DialogInit(Id(), &Kind, -1, -1, 46, 12, nullptr, Items, 8, 0, 0, AskingProc, nullptr);
+    ASSERT_NE(Dialog, INVALID_HANDLE_VALUE);
+    Info->DialogRun(Dialog);
+  }
+  void TearDown() override {
+    if (Dialog && Dialog != INVALID_HANDLE_VALUE) Info->DialogFree(Dialog);
+    ExpectNoEmulatorFailures();
+    NativeFace::TearDown();
+  }
+  intptr_t Send(HANDLE D, intptr_t Msg, intptr_t Item, void *P) { return Info->SendDlgMessage(D, Msg, Item, P); }
+};
+
+TEST_F(NativeDialogItems, ListMessagesWorkOnTheDialogsOwnRows) {
+  far3::FarListInfo Shown{sizeof Shown};
+  // A row inserted or updated (the two records are alike) at an index.
+  auto Row = [&](HANDLE D, intptr_t Msg, intptr_t At, const wchar_t *Text) {
+    far3::FarListInsert R{sizeof R, At, {0, Text}};
+    return Send(D, Msg, LIST, &R);
+  };
+  far3::FarListGetItem Got{sizeof Got};
+  // In turn, on one list unless named: the answer, then what the list shows.
+  struct Step {
+    const char *What;
+    std::function<intptr_t(HANDLE)> Ask;
+    intptr_t Answer;
+  } Steps[] = {
+      {"add a row: the rows then", [&](HANDLE D) {
+         far3::FarListItem Row[1] = {{0, L"d"}};
+         far3::FarList More{sizeof More, 1, Row};
+         return Send(D, far3::DM_LISTADD, LIST, &More);
+       }, 4},
+      {"insert before the position: the rows then", [&](HANDLE D) { return Row(D, far3::DM_LISTINSERT, 1, L"i"); }, 5},
+      {"insert past the end", [&](HANDLE D) { return Row(D, far3::DM_LISTINSERT, 99, L"z"); }, 6},
+      {"update a row", [&](HANDLE D) { return Row(D, far3::DM_LISTUPDATE, 0, L"u"); }, 1},
+      {"update past the end", [&](HANDLE D) { return Row(D, far3::DM_LISTUPDATE, 99, L"y"); }, 0},
+      {"the position moved with its row", [&](HANDLE D) {
+         Send(D, far3::DM_LISTINFO, LIST, &Shown);
+         return Shown.SelectPos;
+       }, 2},
+      {"delete two rows, the position's among them", [&](HANDLE D) {
+         far3::FarListDelete Del{sizeof Del, 1, 2};
+         return Send(D, far3::DM_LISTDELETE, LIST, &Del);
+       }, 1},
+      {"the row that came there holds the position", [&](HANDLE D) {
+         Got.ItemIndex = 1;
+         EXPECT_TRUE(Send(D, far3::DM_LISTGETITEM, LIST, &Got));
+         EXPECT_EQ(std::wstring(Got.Item.Text), L"c");
+         return (intptr_t)(Got.Item.Flags & far3::LIF_SELECTED);
+       }, far3::LIF_SELECTED},
+      {"a row past the end", [&](HANDLE D) {
+         Got.ItemIndex = 99;
+         return Send(D, far3::DM_LISTGETITEM, LIST, &Got);
+       }, 0},
+      {"a position past the end goes to the last row", [&](HANDLE D) {
+         far3::FarListPos Pos{sizeof Pos, 99, -1};
+         return Send(D, far3::DM_LISTSETCURPOS, LIST, &Pos);
+       }, 3},
+      {"a position before the start goes to the first", [&](HANDLE D) {
+         far3::FarListPos Pos{sizeof Pos, -5, -1};
+         return Send(D, far3::DM_LISTSETCURPOS, FIVES, &Pos);
+       }, 0},
+      {"delete every row", [&](HANDLE D) { return Send(D, far3::DM_LISTDELETE, LIST, nullptr); }, 1},
+      {"an empty list has no position", [&](HANDLE D) {
+         Send(D, far3::DM_LISTINFO, LIST, &Shown);
+         EXPECT_EQ(Shown.ItemsNumber, 0u);
+         far3::FarListPos Pos{sizeof Pos};
+         EXPECT_EQ(Send(D, far3::DM_LISTGETCURPOS, NO_ROWS, &Pos), -1);
+         return Shown.SelectPos;
+       }, -1},
+      {"a list box's room inside its frame", [&](HANDLE D) {
+         Send(D, far3::DM_LISTINFO, FIVES, &Shown);
+         EXPECT_EQ(Shown.MaxLength, 23);
+         return Shown.MaxHeight;
+       }, 2},
+      {"a combo box drops down eight rows", [&](HANDLE D) {
+         Send(D, far3::DM_LISTINFO, NO_ROWS, &Shown);
+         EXPECT_EQ(Shown.MaxLength, 0);
+         return Shown.MaxHeight;
+       }, 8},
+  };
+  Init = [&](HANDLE D) {
+    for (auto &S : Steps) EXPECT_EQ(S.Ask(D), S.Answer) << S.What;
+  };
+  Run();
+}
+
+TEST_F(NativeDialogItems, ItemRecordComesWithWhatItPointsAt) {
+  // As the host counts them: the record, its text, its history's name and
+  // mask, each with its NUL; a list's record, rows and their texts.
+  const size_t Record = sizeof(far3::FarDialogItem);
+  struct Case {
+    int Item;
+    size_t X64, X86;
+  } Cases[] = {
+      {EDIT, 128, 80}, {EMPTY, 118, 70}, {HISTORY, 130, 82},
+      {COMBO, 230, 150}, {NO_ROWS, 150, 86}, {FIVES, 276, 188},
+  };
+  std::vector<char> Buffer(1024, '\x55');
+  Init = [&](HANDLE D) {
+    for (auto &C : Cases)
+      EXPECT_EQ((size_t)Send(D, far3::DM_GETDLGITEM, C.Item, nullptr), sizeof(void *) == 8 ? C.X64 : C.X86)
+          << "item " << C.Item;
+    size_t Need = (size_t)Send(D, far3::DM_GETDLGITEM, HISTORY, nullptr);
+    far3::FarGetDialogItem Small{sizeof Small, Need - 1, (far3::FarDialogItem *)Buffer.data()};
+    EXPECT_EQ((size_t)Send(D, far3::DM_GETDLGITEM, HISTORY, &Small), Need);
+    EXPECT_EQ(Buffer[0], '\x55') << "a buffer too small stays untouched";
+    far3::FarGetDialogItem Get{sizeof Get, Need, (far3::FarDialogItem *)Buffer.data()};
+    EXPECT_EQ((size_t)Send(D, far3::DM_GETDLGITEM, HISTORY, &Get), Need);
+    const far3::FarDialogItem &I = *Get.Item;
+    EXPECT_EQ(I.Type, far3::DI_EDIT);
+    EXPECT_EQ((const char *)I.Data, Buffer.data() + Record) << "its text right after the record";
+    EXPECT_EQ(std::wstring(I.Data), L"hello");
+    EXPECT_EQ(std::wstring(I.History), L"h");
+    EXPECT_TRUE(I.Flags & DIF_HISTORY);
+    Need = (size_t)Send(D, far3::DM_GETDLGITEM, LIST, nullptr);
+    ASSERT_LE(Need, Buffer.size());
+    Get.Size = Need;
+    Send(D, far3::DM_GETDLGITEM, LIST, &Get);
+    const far3::FarList *L = Get.Item->Param.ListItems;
+    ASSERT_TRUE(L);
+    ASSERT_EQ(L->ItemsNumber, 3u);
+    EXPECT_EQ(std::wstring(L->Items[2].Text), L"c");
+    EXPECT_EQ(L->Items[1].Flags, far3::LIF_SELECTED);
+    EXPECT_GE((const char *)L->Items[2].Text, Buffer.data());
+    EXPECT_LT((const char *)L->Items[2].Text, Buffer.data() + Need);
+  };
+  Run();
+}
+
+TEST_F(NativeDialogItems, EditCursorAndSelectionCountUtf16Units) {
+  struct Step {
+    const char *What;
+    std::function<intptr_t(HANDLE)> Ask;
+    intptr_t Answer;
+  };
+  COORD C{7, 7};
+  far3::EditorSelect Sel{sizeof Sel};
+  std::vector<Step> Steps = {
+      {"the cursor at the text's end", [&](HANDLE D) { return Send(D, far3::DM_GETCURSORPOS, EDIT, &C) ? C.X : -1; }, 5},
+      {"set", [&](HANDLE D) {
+         C = {2, 0};
+         Send(D, far3::DM_SETCURSORPOS, EDIT, &C);
+         C = {};
+         Send(D, far3::DM_GETCURSORPOS, EDIT, &C);
+         return (intptr_t)C.X;
+       }, 2},
+      {"past the text it stays", [&](HANDLE D) {
+         C = {40, 0};
+         Send(D, far3::DM_SETCURSORPOS, EDIT, &C);
+         Send(D, far3::DM_GETCURSORPOS, EDIT, &C);
+         return (intptr_t)C.X;
+       }, 40},
+      {"a button has none", [&](HANDLE D) {
+         C = {7, 7};
+         EXPECT_EQ(Send(D, far3::DM_GETCURSORPOS, BUTTON, &C), 0);
+         return (intptr_t)C.X;
+       }, 7},
+      {"a selection set", [&](HANDLE D) {
+         far3::EditorSelect Set{sizeof Set, far3::BTYPE_STREAM, 0, 1, 2, 1};
+         EXPECT_TRUE(Send(D, far3::DM_SETSELECTION, EDIT, &Set));
+         EXPECT_TRUE(Send(D, far3::DM_GETSELECTION, EDIT, &Sel));
+         EXPECT_EQ(Sel.BlockType, far3::BTYPE_STREAM);
+         EXPECT_EQ(Sel.BlockStartPos, 1);
+         EXPECT_EQ(Sel.BlockHeight, 1);
+         return Sel.BlockWidth;
+       }, 2},
+      {"none", [&](HANDLE D) {
+         far3::EditorSelect None{sizeof None, far3::BTYPE_NONE};
+         Send(D, far3::DM_SETSELECTION, EDIT, &None);
+         Send(D, far3::DM_GETSELECTION, EDIT, &Sel);
+         EXPECT_EQ(Sel.BlockType, far3::BTYPE_NONE);
+         EXPECT_EQ(Sel.BlockWidth, 0);
+         EXPECT_EQ(Sel.BlockHeight, 1);
+         return Sel.BlockStartPos;
+       }, -1},
+      {"after a character outside the BMP", [&](HANDLE D) {
+         Send(D, far3::DM_SETTEXTPTR, HISTORY, (void *)L"a\U0001F600b");
+         C = {3, 0};
+         Send(D, far3::DM_SETCURSORPOS, HISTORY, &C);
+         Send(D, far3::DM_GETCURSORPOS, HISTORY, &C);
+         return (intptr_t)C.X;
+       }, 3},
+  };
+  Init = [&](HANDLE D) {
+    for (auto &S : Steps) EXPECT_EQ(S.Ask(D), S.Answer) << S.What;
+  };
+  // What is typed then goes in at that cursor.
+  Run({emu::FocusItem(HISTORY), emu::TypeKeys("x"), emu::PressEsc()});
+  EXPECT_EQ(std::wstring((const wchar_t *)Send(Dialog, far3::DM_GETCONSTTEXTPTR, HISTORY, nullptr)),
+            L"a\U0001F600xb");
+  C = {};
+  Send(Dialog, far3::DM_GETCURSORPOS, HISTORY, &C);
+  EXPECT_EQ(C.X, 4) << "after the dialog ran, where it stood";
+}

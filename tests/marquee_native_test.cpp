@@ -112,9 +112,9 @@ TEST_F(MarqueeNative, OwnColumnPasteIsOneUndoStep) {
   EXPECT_TRUE(H.TakeFailures().empty());
 }
 
-// The 1.x build's key of a user the host runs for (-u, FARUSER), taken over
-// on the first start: numbers as they were, masks and descriptions from OEM,
-// word characters from ANSI; the key stays.
+// The 1.x build's key of a named user (here one the user named in FARUSER),
+// taken over on the first start: numbers as they were, masks and
+// descriptions from OEM, word characters from ANSI; the key stays.
 TEST_F(MarqueeNative, TakesOverThe1xSettingsOnce) {
   const std::string User = "HostTests-MarqueeNative";
   const std::string Key = "Software\\Far Manager\\Users\\" + User + "\\Plugins\\Marquee";
@@ -147,6 +147,59 @@ TEST_F(MarqueeNative, TakesOverThe1xSettingsOnce) {
   RegDeleteKeyA(HKEY_CURRENT_USER, (Key + "\\Type0").c_str());
   RegDeleteKeyA(HKEY_CURRENT_USER, Key.c_str());
   SetEnvironmentVariableA("FARUSER", NULL);
+}
+
+// The 3.0 host run with -u NAME tells its plug-ins no FARUSER: the native
+// build finds the name on the host's command line. This program runs itself
+// again as that host would be run (this test alone, -u and the name on its
+// command line, no FARUSER); there the takeover reads that user's 1.x key.
+std::string UserOnCommandLine() {
+  for (int I = 1; I + 1 < __argc; I++)
+    if (!strcmp(__argv[I], "-u")) return __argv[I + 1];
+  return "";
+}
+
+TEST_F(MarqueeNative, NamedUserComesFromTheHostsCommandLine) {
+  const std::string User = "HostTests-MarqueeCommandLine";
+  const std::string Key = "Software\\Far Manager\\Users\\" + User + "\\Plugins\\Marquee";
+  if (UserOnCommandLine() == User) {
+    char Variable[8];
+    ASSERT_EQ(GetEnvironmentVariableA("FARUSER", Variable, sizeof Variable), 0u);
+    Load();
+    const SettingsValue *M = Setting(P, L"Method");
+    ASSERT_TRUE(M) << "the takeover missed " << Key;
+    EXPECT_EQ(M->Number, 7u);
+    HKEY Seen;  // the run that checked leaves its mark
+    if (!HasFailure() && RegOpenKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, KEY_SET_VALUE, &Seen) == ERROR_SUCCESS) {
+      RegSetValueExA(Seen, "Checked", 0, REG_DWORD, (const BYTE *)&M->Number, sizeof(DWORD));
+      RegCloseKey(Seen);
+    }
+    return;
+  }
+  HKEY K;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &K, NULL),
+            ERROR_SUCCESS);
+  DWORD Method = 7;
+  RegSetValueExA(K, "Method", 0, REG_DWORD, (const BYTE *)&Method, sizeof Method);
+  RegCloseKey(K);
+  char Self[MAX_PATH];
+  GetModuleFileNameA(NULL, Self, sizeof Self);
+  std::string Line = std::string("\"") + Self +
+                     "\" --gtest_filter=MarqueeNative.NamedUserComesFromTheHostsCommandLine -u " + User;
+  SetEnvironmentVariableA("FARUSER", NULL);
+  STARTUPINFOA Start = {sizeof Start};
+  PROCESS_INFORMATION Child;
+  ASSERT_TRUE(CreateProcessA(NULL, &Line[0], NULL, NULL, FALSE, 0, NULL, NULL, &Start, &Child));
+  WaitForSingleObject(Child.hProcess, INFINITE);
+  DWORD Code = 1;
+  GetExitCodeProcess(Child.hProcess, &Code);
+  CloseHandle(Child.hThread);
+  CloseHandle(Child.hProcess);
+  EXPECT_EQ(Code, 0u) << "the run with -u " << User << " failed (its output is above)";
+  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), "Checked", RRF_RT_REG_DWORD, NULL, NULL, NULL),
+            ERROR_SUCCESS)
+      << "the run with -u never checked";
+  RegDeleteKeyA(HKEY_CURRENT_USER, Key.c_str());
 }
 
 }  // namespace

@@ -77,6 +77,16 @@ intptr_t WINAPI ProcessEditorInputW(const ProcessEditorInputInfo *I) {
 
 intptr_t WINAPI ProcessEditorEventW(const ProcessEditorEventInfo *I) {
   Probe.LastEditorEvent = I->Event;
+  if (I->Event == EE_CHANGE) {
+    const EditorChange *C = (const EditorChange *)I->Param;
+    if (Probe.ChangesSeen < 64) {
+      Probe.Changes[Probe.ChangesSeen][0] = C->Type;
+      Probe.Changes[Probe.ChangesSeen][1] = (int)C->StringNumber;
+    }
+    Probe.ChangesSeen++;
+    EditorInfo Ed = {sizeof Ed};
+    Probe.InfoInsideChange = Info.EditorControl(-1, ECTL_GETINFO, 0, &Ed);
+  }
   return 0;
 }
 

@@ -26,6 +26,11 @@ struct ProbeState {
   far3::FarMacroCall Result;
   int CallbacksSeen;
   void (*OnInput)(const INPUT_RECORD *Rec);  // run inside ProcessEditorInputW
+  // EE_CHANGE events, each its type and line, and what ECTL_GETINFO
+  // answered from inside the last one.
+  int Changes[64][2];
+  int ChangesSeen;
+  intptr_t InfoInsideChange;
 };
 
 }

@@ -1706,3 +1706,103 @@ def native_earlier_mark(t, case):
         value = value.get(name, {}) if isinstance(value, dict) else None
     expect("the user's own value", value, own)
     expect("the mark", stored.get(mark), 1)
+
+
+# The editor's change events as the probe, chosen in the editor, saw them:
+# a row for each of its own commands, then for each key typed (key, virtual
+# key and modifiers), each event type:line/lines, the lines as ECTL_GETINFO
+# gave them from inside the event (0: the editor takes no command then).
+# Types: 0 changed, 1 added, 2 deleted. On abc, def, ghi, jkl and an empty line.
+CHANGES_OWN = [
+    "set 0:1/0",                           # ECTL_SETSTRING on line 1
+    "split 1:1/0 0:0/0 0:1/0",             # ECTL_INSERTSTRING at 0,1
+    "delchar 0:1/0",                       # ECTL_DELETECHAR inside a line
+    "delstring 2:1/0",                     # ECTL_DELETESTRING
+    "text 0:1/0 1:2/0 0:1/0 0:2/0 0:2/0",  # ECTL_INSERTTEXT "p\nq": a key each
+    "block 2:0/0 0:0/0",                   # ECTL_DELETEBLOCK over two lines
+    "undo 0:0/0 1:1/0 0:0/0 0:1/0 0:0/0",
+    "redo 2:0/0 0:0/0",
+    "tail split 1:1/0 0:1/0",              # ECTL_INSERTSTRING at line 0's end
+]
+CHANGES_KEYS = [                           # the cursor on line 1, after the probe's split
+    "key23.0",                             # End: no change
+    "key5A.0 0:1/0",                       # z typed
+    "keyD.0 1:2/0 0:2/0",                  # Enter at the line's end
+    "key8.0 2:2/0 0:1/0",                  # BS at a line's start joins it
+    "key2E.0 2:2/0 0:1/0",                 # Del at a line's end joins the next
+    "key59.8 2:1/0",                       # Ctrl+Y
+    "key5A.8 1:2/0 0:1/0 0:2/0 0:1/0",     # Ctrl+Z
+    "key5A.18 2:1/0",                      # Ctrl+Shift+Z
+]
+
+
+def probe_rows(t, title):
+    """The rows of the probe's message below title, down to its "end"."""
+    s = t.wait_screen("the probe's rows", lambda s: find_text(s, title) and find_text(s, "end"))
+    _, top = find_text(s, title)
+    left, bottom = find_text(s, "end")
+    rows = [r[left:].split("║")[0].strip() for r in s[top + 1:bottom]]
+    t.key("ENTER")
+    t.wait_screen("the message closed", lambda s: not find_text(s, title))
+    return rows
+
+
+@scenario("native-change-events", when=has_macros, builds="native", plugins="Probe")
+def native_change_events(t):
+    t.start_host("abc\r\ndef\r\nghi\r\njkl\r\n")
+    open_plugin(t, PROBE_TITLE)
+    expect("the events of its own commands", probe_rows(t, "own edits"), CHANGES_OWN)
+    t.key("END")
+    t.type("z")
+    t.key("ENTER")
+    t.key("BACK")
+    t.key("DEL")
+    t.key("Y", "c")
+    t.key("Z", "c")
+    t.key("Z", "cs")
+    open_plugin(t, PROBE_TITLE)
+    expect("the events of keys", probe_rows(t, "since"), CHANGES_KEYS)
+
+
+# What the host answers about a dialog's items, asked from DN_INITDIALOG of
+# the probe's dialog (its configuration): a list box a, b (at), c; an edit
+# "hello"; a combo box c1, c2; a button; an empty edit; an edit with a
+# history; a combo box of no rows; a list box five5, six666, x.
+DIALOG_ANSWERS = [
+    "add 4 ins 5 insfar 6",          # DM_LISTADD, DM_LISTINSERT: the rows then
+    "upd 1 updfar 0 info 1 n 6",
+    "sel 2 top 0 maxh 6 maxlen 13",  # the position moved with its row
+    "del 1 get 1 getfar 0 flags 10000",
+    "row1 c",                        # the row after those deleted took the position
+    "setpos 3 getpos 3/3 delall 1",  # past the end: the last row
+    "empty n 0 sel -1",
+    "{dlgitem}",                     # DM_GETDLGITEM: the record's size and more (below)
+    "{data}",
+    "cur 1 x 5 set 1 x 2",           # DM_GETCURSORPOS, DM_SETCURSORPOS
+    "beyond x 40 button 0 7",
+    "setsel 1 getsel 1 type 1 pos 1",
+    "width 2 height 1 line 0",
+    "none type 0 pos -1 width 0 height 1",
+    "{sizes}",
+    "list5 maxh 2 maxlen 23 top 0 neg 0",
+    "combo0 sel -1 getpos -1 maxh 8 maxlen 0",
+]
+
+
+# DM_GETDLGITEM's sizes: the record, then its text, history and mask (each
+# with its NUL, also when empty); a list's record takes 32 / 16 bytes, then
+# its rows and their texts.
+DIALOG_ITEM_SIZES = {
+    "x64": dict(dlgitem="dlgitem 128 list 230 got 128 small 128", data="data at 112 untouched 1 type 4",
+                sizes="sizes empty 118 hist 130 combo0 150 list5 276"),
+    "x86": dict(dlgitem="dlgitem 80 list 150 got 80 small 80", data="data at 64 untouched 1 type 4",
+                sizes="sizes empty 70 hist 82 combo0 86 list5 188"),
+}
+
+
+@scenario("native-dialog-answers", when=has_macros, builds="native", plugins="Probe")
+def native_dialog_answers(t):
+    t.start_host(None)
+    configure(t, PROBE_TITLE)
+    wanted = [r.format(**DIALOG_ITEM_SIZES[t.host.arch]) for r in DIALOG_ANSWERS]
+    expect("the host's answers", probe_rows(t, "answers"), wanted)
