@@ -155,16 +155,19 @@ ROWS_TABLE = [
 
 # A line of 1,000,000 characters: through the 1.x layer every reading of a
 # line converts all of it. Each side starts the host on it afresh; the host's
-# own double click is timed without Marquee loaded. The host's editor marks
-# nothing on a drag: that row holds the 1.x and the native build against
-# each other alone.
+# own double click is timed without Marquee loaded, against Marquee's in its
+# first scheme (the one it starts with), where a double click marks the word
+# and nothing more, as the host's does (the second also copies the word as
+# the button goes up). The host's editor marks nothing on a drag: that row
+# holds the 1.x and the native build against each other alone, in the
+# second scheme, which copies what the drag marked.
 LONG_LINE = ("alpha beta gamma delta " * (1000000 // 23 + 1))[:1000000]
 LONG_TEXT = LONG_LINE + "\r\nnext\r\n"
 
 
-def start_long(t, with_marquee):
+def start_long(t, with_marquee, scheme):
     if with_marquee:
-        t.start_host(LONG_TEXT, registry=marquee(2))
+        t.start_host(LONG_TEXT, registry=marquee(scheme))
         return
     mine = t.plugins
     bare = os.path.join(t.work, "without-marquee")
@@ -177,7 +180,7 @@ def start_long(t, with_marquee):
         t.plugins = mine
 
 
-def long_row(gesture, block, host_too=True):
+def long_row(gesture, block, scheme, host_too=True):
     def judge(t):
         check("the block", host_copy(t), block)
 
@@ -185,13 +188,13 @@ def long_row(gesture, block, host_too=True):
         def action(t):
             t.driver("start")
             gesture(t)
-        return (lambda t: start_long(t, with_marquee), action, judge)
+        return (lambda t: start_long(t, with_marquee, scheme), action, judge)
     return side(True), side(False) if host_too else None, False
 
 
 LONG_ROWS = [
-    ("double click, 1,000,000-char line", "double click", long_row(lambda t: t.double_click(7, 1), "beta")),
-    ("drag, 1,000,000-char line", None, long_row(lambda t: t.drag(0, 1, 11, 1), LONG_LINE[:11], False)),
+    ("double click, 1,000,000-char line", "double click", long_row(lambda t: t.double_click(7, 1), "beta", 1)),
+    ("drag, 1,000,000-char line", None, long_row(lambda t: t.drag(0, 1, 11, 1), LONG_LINE[:11], 2, False)),
 ]
 
 
