@@ -2,8 +2,8 @@
 #include "almanac.h"
 #include "face3.h"
 #include "guids.h"
+#include "host/identity3.h"
 #include "system.h"
-#include "version.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -168,16 +168,7 @@ BOOL WINAPI DllMain(HINSTANCE Instance, DWORD Reason, LPVOID) {
 }
 
 void WINAPI GetGlobalInfoW(GlobalInfo *G) {
-  G->StructSize = sizeof *G;
-  G->MinFarVersion.Major = 3, G->MinFarVersion.Minor = 0, G->MinFarVersion.Revision = 0;
-  G->MinFarVersion.Build = 6105, G->MinFarVersion.Stage = VS_RELEASE;
-  G->Version.Major = PLUGINS_VERSION_MAJOR, G->Version.Minor = PLUGINS_VERSION_MINOR;
-  G->Version.Revision = 0, G->Version.Build = PLUGINS_VERSION_PATCH;
-  G->Version.Stage = VS_RELEASE;
-  G->Guid = AlmanacGuid;
-  G->Title = L"Almanac";
-  G->Description = L"Date and time";
-  G->Author = L"" PLUGINS_MAKERS;
+  DescribePlugin(G, AlmanacGuid, L"Almanac", L"Date and time");
 }
 
 void WINAPI SetStartupInfoW(const PluginStartupInfo *I) {

@@ -1,11 +1,11 @@
 // The native 3.x exports: identity, the host's record kept, Marquee's
 // settings taken over and loaded, every call guarded.
 #include "face3/face3.h"
+#include "host/identity3.h"
 
 #include "frame/frame.h"
 #include "frame/guard.h"
 #include "selection/mouse.h"
-#include "version.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -43,15 +43,7 @@ static void Start(void *) {
 extern "C" {
 
 void WINAPI GetGlobalInfoW(GlobalInfo *Info) {
-  Info->StructSize = sizeof *Info;
-  Info->MinFarVersion = MinimumHostVersion();
-  VersionInfo Version = {PLUGINS_VERSION_MAJOR, PLUGINS_VERSION_MINOR, 0, PLUGINS_VERSION_PATCH,
-                         VS_RELEASE};
-  Info->Version = Version;
-  Info->Guid = MarqueeId;
-  Info->Title = L"Marquee";
-  Info->Description = L"Mouse selection in the editor";
-  Info->Author = L"" PLUGINS_MAKERS;
+  DescribePlugin(Info, MarqueeId, L"Marquee", L"Mouse selection in the editor");
 }
 
 void WINAPI SetStartupInfoW(const PluginStartupInfo *Info) {
